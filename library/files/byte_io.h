@@ -1,0 +1,53 @@
+#pragma once
+// Buffered byte readers and writers over files and zip entries. Text is handled as bytes:
+// nothing is decoded, so bytes that are not valid UTF-8 pass through unchanged.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace loomset {
+
+class ByteReader {
+public:
+    virtual ~ByteReader() = default;
+    // Reads up to `size` bytes into `buffer`; returns 0 at the end. Errors are OSError.
+    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    // Reads everything that is left.
+    std::string read_all();
+};
+
+// Splits a byte stream into lines, accepting LF, CR LF and CR line ends. Lines are handed
+// out without their line end.
+class LineReader {
+public:
+    explicit LineReader(std::unique_ptr<ByteReader> reader, std::size_t buffer_size = 1 << 20);
+    // Next line into `line`; false at the end of the data. `line` stays valid until the
+    // next call.
+    bool next(std::string_view& line);
+    // 1-based number of the line last returned.
+    std::size_t line_number() const { return line_number_; }
+
+private:
+    bool fill();
+    std::unique_ptr<ByteReader> reader_;
+    std::string buffer_;
+    std::string carry_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    std::size_t line_number_ = 0;
+    bool eof_ = false;
+    bool pending_cr_ = false;
+};
+
+class ByteWriter {
+public:
+    virtual ~ByteWriter() = default;
+    virtual void write(std::string_view bytes) = 0;
+    // Flushes and commits; errors (a full disk) are OSError naming the path. A writer
+    // destroyed without close() discards or leaves incomplete what it wrote.
+    virtual void close() = 0;
+};
+
+}  // namespace loomset

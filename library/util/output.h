@@ -1,0 +1,39 @@
+#pragma once
+// The process-wide output sink. Library code "prints" progress lines and notes through
+// print(); the wait page's log (or a test) swaps the sink with redirect() while work runs.
+
+#include <memory>
+#include <string_view>
+
+namespace loomset {
+
+class OutputSink {
+public:
+    virtual ~OutputSink() = default;
+    // Receives text exactly as printed, line ends included.
+    virtual void write(std::string_view text) = 0;
+};
+
+// Writes text to the current sink (standard output when none was set).
+void write_output(std::string_view text);
+// Writes text and a line end to the current sink.
+void print(std::string_view line);
+
+// Installs `sink` (nullptr restores standard output) and returns the previous one.
+std::shared_ptr<OutputSink> set_output_sink(std::shared_ptr<OutputSink> sink);
+
+// Swaps the sink for the lifetime of the object and restores the previous one after.
+class Redirect {
+public:
+    explicit Redirect(std::shared_ptr<OutputSink> sink);
+    ~Redirect();
+    Redirect(const Redirect&) = delete;
+    Redirect& operator=(const Redirect&) = delete;
+
+private:
+    std::shared_ptr<OutputSink> previous_;
+};
+
+inline Redirect redirect(std::shared_ptr<OutputSink> sink) { return Redirect(std::move(sink)); }
+
+}  // namespace loomset

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Loomset needs, only those that are missing.
+# Idempotent and quick when everything is there. Uses sudo when not run as root.
+set -euo pipefail
+
+PACKAGES=(
+    # build
+    cmake ninja-build g++ pkg-config clang-format
+    # core libraries
+    libzip-dev libutf8proc-dev nlohmann-json3-dev
+    # tests and benchmarks
+    libgtest-dev googletest libbenchmark-dev zip unzip
+    # user interface
+    qt6-base-dev qt6-svg-dev qt6-scxml-dev libgl-dev
+)
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+echo "Installing missing packages: ${missing[*]}"
+SUDO=()
+if [[ $(id -u) -ne 0 ]]; then
+    SUDO=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${SUDO[@]}" apt-get update -qq
+"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
