@@ -30,12 +30,15 @@ public:
     std::size_t line_number() const { return line_number_; }
 
 private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     bool fill();
+    std::size_t find_lf();
     std::unique_ptr<ByteReader> reader_;
     std::string buffer_;
-    std::string carry_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
+    std::size_t lf_ = kNone;   // position of the next line feed, when known
+    std::size_t scanned_ = 0;  // everything before this was searched without finding one
     std::size_t line_number_ = 0;
     bool eof_ = false;
     bool pending_cr_ = false;

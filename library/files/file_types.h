@@ -83,19 +83,35 @@ inline constexpr std::array<FileFormatInfo, 23> kFileFormats{{
     {FileFormat::CodonTab, "CodonTab", "Codon positions tab file", ".tab", false},
 }};
 
-constexpr const FileTypeInfo& info(FileType type) { return kFileTypes[static_cast<std::size_t>(type)]; }
+constexpr const FileTypeInfo& info(FileType type) {
+    return kFileTypes[static_cast<std::size_t>(type)];
+}
 constexpr const FileFormatInfo& info(FileFormat format) {
     return kFileFormats[static_cast<std::size_t>(format)];
 }
 
-constexpr std::string_view description(FileType type) { return info(type).description; }
-constexpr std::string_view description(FileFormat format) { return info(format).description; }
-constexpr std::string_view extension(FileType type) { return info(type).extension; }
-constexpr std::string_view extension(FileFormat format) { return info(format).extension; }
-constexpr bool timestamp(FileFormat format) { return info(format).timestamp; }
+constexpr std::string_view description(FileType type) {
+    return info(type).description;
+}
+constexpr std::string_view description(FileFormat format) {
+    return info(format).description;
+}
+constexpr std::string_view extension(FileType type) {
+    return info(type).extension;
+}
+constexpr std::string_view extension(FileFormat format) {
+    return info(format).extension;
+}
+constexpr bool timestamp(FileFormat format) {
+    return info(format).timestamp;
+}
 // The member's own name ("ZipArchive", "Fasta"), as code and logs spell it.
-constexpr std::string_view member_name(FileType type) { return info(type).name; }
-constexpr std::string_view member_name(FileFormat format) { return info(format).name; }
+constexpr std::string_view member_name(FileType type) {
+    return info(type).name;
+}
+constexpr std::string_view member_name(FileFormat format) {
+    return info(format).name;
+}
 
 // The extension of an output of that container and format.
 constexpr std::string_view get_extension(FileType type, FileFormat format) {

@@ -37,11 +37,11 @@ public:
 };
 
 // Declares a plain error kind `Name` derived from `Base` with a message only.
-#define LOOMSET_ERROR_KIND(Name, Base)                                  \
-    class Name : public Base {                                          \
-    public:                                                             \
-        using Base::Base;                                               \
-        const char* kind() const noexcept override { return #Name; }    \
+#define LOOMSET_ERROR_KIND(Name, Base)                               \
+    class Name : public Base {                                       \
+    public:                                                          \
+        using Base::Base;                                            \
+        const char* kind() const noexcept override { return #Name; } \
     }
 
 // The kind name of any exception: the loomset kind, else a generic name.

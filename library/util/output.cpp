@@ -51,6 +51,8 @@ std::shared_ptr<OutputSink> set_output_sink(std::shared_ptr<OutputSink> sink) {
 
 Redirect::Redirect(std::shared_ptr<OutputSink> sink) : previous_(set_output_sink(std::move(sink))) {}
 
-Redirect::~Redirect() { set_output_sink(std::move(previous_)); }
+Redirect::~Redirect() {
+    set_output_sink(std::move(previous_));
+}
 
 }  // namespace loomset

@@ -34,6 +34,8 @@ private:
     std::shared_ptr<OutputSink> previous_;
 };
 
-inline Redirect redirect(std::shared_ptr<OutputSink> sink) { return Redirect(std::move(sink)); }
+inline Redirect redirect(std::shared_ptr<OutputSink> sink) {
+    return Redirect(std::move(sink));
+}
 
 }  // namespace loomset

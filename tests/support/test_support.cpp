@@ -1,11 +1,11 @@
 #include "test_support.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace loomset::testing {
 
@@ -15,8 +15,8 @@ TempDir::TempDir() {
     static std::atomic<unsigned> counter{0};
     std::random_device rd;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        auto name = "loomset_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) +
-                    "_" + std::to_string(rd() % 100000);
+        auto name = "loomset_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
+                    std::to_string(rd() % 100000);
         auto candidate = fs::temp_directory_path() / name;
         if (fs::create_directory(candidate)) {
             path_ = candidate;
@@ -29,8 +29,8 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     // Restore permissions a test may have taken away, so the folder can go.
-    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(path_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
     fs::remove_all(path_, ec);
@@ -57,7 +57,9 @@ void write_file(const fs::path& path, std::string_view content) {
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
 }
 
-fs::path data_dir() { return LOOMSET_TEST_DATA_DIR; }
+fs::path data_dir() {
+    return LOOMSET_TEST_DATA_DIR;
+}
 
 fs::path corpus_dir() {
     fs::path dir = LOOMSET_CORPUS_DIR;

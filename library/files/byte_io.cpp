@@ -1,0 +1,95 @@
+#include "library/files/byte_io.h"
+
+#include <cstring>
+
+namespace loomset {
+
+std::string ByteReader::read_all() {
+    std::string data;
+    std::size_t chunk = 1 << 16;
+    for (;;) {
+        std::size_t old = data.size();
+        data.resize(old + chunk);
+        std::size_t got = read(data.data() + old, chunk);
+        data.resize(old + got);
+        if (got == 0) break;
+        if (chunk < (std::size_t{1} << 24)) chunk *= 2;
+    }
+    return data;
+}
+
+LineReader::LineReader(std::unique_ptr<ByteReader> reader, std::size_t buffer_size)
+    : reader_(std::move(reader)) {
+    buffer_.resize(buffer_size < 16 ? 16 : buffer_size);
+}
+
+bool LineReader::fill() {
+    if (eof_) return false;
+    if (begin_ > 0) {
+        // Keep the unfinished line at the front of the buffer.
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        if (lf_ != kNone) lf_ -= begin_;
+        scanned_ = scanned_ > begin_ ? scanned_ - begin_ : 0;
+        begin_ = 0;
+    }
+    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a line longer than the buffer
+    std::size_t got = reader_->read(buffer_.data() + end_, buffer_.size() - end_);
+    if (got == 0) {
+        eof_ = true;
+        return false;
+    }
+    end_ += got;
+    return true;
+}
+
+std::size_t LineReader::find_lf() {
+    // The next line feed is remembered, so files with CR-only line ends stay linear.
+    if (lf_ != kNone && lf_ >= begin_) return lf_;
+    std::size_t from = scanned_ > begin_ ? scanned_ : begin_;
+    const void* hit = from < end_ ? std::memchr(buffer_.data() + from, '\n', end_ - from) : nullptr;
+    if (hit) {
+        lf_ = static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.data());
+        return lf_;
+    }
+    lf_ = kNone;
+    scanned_ = end_;
+    return kNone;
+}
+
+bool LineReader::next(std::string_view& line) {
+    for (;;) {
+        if (pending_cr_) {
+            // The previous line ended with CR: a following LF belongs to the same line end.
+            if (begin_ == end_ && fill()) continue;
+            if (begin_ < end_ && buffer_[begin_] == '\n') ++begin_;
+            pending_cr_ = false;
+        }
+        const char* start = buffer_.data() + begin_;
+        std::size_t lf = find_lf();
+        std::size_t limit = (lf == kNone ? end_ : lf) - begin_;
+        if (const void* cr = std::memchr(start, '\r', limit)) {
+            std::size_t length = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+            line = std::string_view(start, length);
+            begin_ += length + 1;
+            pending_cr_ = true;
+            ++line_number_;
+            return true;
+        }
+        if (lf != kNone) {
+            line = std::string_view(start, limit);
+            begin_ += limit + 1;
+            ++line_number_;
+            return true;
+        }
+        if (eof_ || !fill()) {
+            if (begin_ == end_) return false;
+            line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+            begin_ = end_;
+            ++line_number_;
+            return true;
+        }
+    }
+}
+
+}  // namespace loomset

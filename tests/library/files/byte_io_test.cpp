@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "library/files/byte_io.h"
+#include "library/files/path_like.h"
+#include "library/util/error.h"
+#include "support/test_support.h"
+
+namespace loomset {
+namespace {
+
+// Hands out its data in small, uneven pieces so line ends fall across buffer refills.
+class ChunkedReader : public ByteReader {
+public:
+    ChunkedReader(std::string data, std::size_t chunk) : data_(std::move(data)), chunk_(chunk) {}
+    std::size_t read(char* buffer, std::size_t size) override {
+        std::size_t n = std::min({size, chunk_, data_.size() - pos_});
+        data_.copy(buffer, n, pos_);
+        pos_ += n;
+        return n;
+    }
+
+private:
+    std::string data_;
+    std::size_t chunk_;
+    std::size_t pos_ = 0;
+};
+
+std::vector<std::string> lines_of(const std::string& data, std::size_t chunk, std::size_t buffer) {
+    LineReader reader(std::make_unique<ChunkedReader>(data, chunk), buffer);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.next(line))
+        lines.emplace_back(line);
+    return lines;
+}
+
+struct LineCase {
+    std::string data;
+    std::vector<std::string> lines;
+};
+
+TEST(LineReader, AcceptsEveryLineEndWhereverTheBufferBreaks) {
+    const std::vector<LineCase> cases = {
+        {"a\nbb\nccc\n", {"a", "bb", "ccc"}},
+        {"a\r\nbb\r\nccc", {"a", "bb", "ccc"}},
+        {"a\rbb\rccc\r", {"a", "bb", "ccc"}},
+        {"a\r\n\r\nb\n\rc", {"a", "", "b", "", "c"}},
+        {"", {}},
+        {"\n", {""}},
+        {"no line end", {"no line end"}},
+        {std::string("nul\0byte\n\xff\xfe", 11), {std::string("nul\0byte", 8), "\xff\xfe"}},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t chunk : {1, 2, 3, 7, 1000}) {
+            for (std::size_t buffer : {16, 64, 4096}) {
+                EXPECT_EQ(lines_of(c.data, chunk, buffer), c.lines)
+                    << "chunk " << chunk << " buffer " << buffer << " data " << c.data;
+            }
+        }
+    }
+}
+
+TEST(LineReader, LineLongerThanTheBufferIsKeptWhole) {
+    std::string longline(100000, 'A');
+    auto lines = lines_of(">x\n" + longline + "\n>y\r" + longline, 4096, 16);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], longline);
+    EXPECT_EQ(lines[3], longline);
+}
+
+TEST(LineReader, CountsLines) {
+    LineReader reader(std::make_unique<ChunkedReader>("a\r\nb\rc\n", 2), 16);
+    std::string_view line;
+    ASSERT_TRUE(reader.next(line));
+    ASSERT_TRUE(reader.next(line));
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_EQ(line, "c");
+    EXPECT_EQ(reader.line_number(), 3u);
+    EXPECT_FALSE(reader.next(line));
+}
+
+TEST(FileIO, WritesAndReadsBytesUnchanged) {
+    testing::TempDir dir;
+    std::string data;
+    for (int i = 0; i < 3000000; ++i)
+        data.push_back(static_cast<char>(i * 7 % 256));
+    auto out = open_write(PathLike(dir / "blob"));
+    out->write(data.substr(0, 10));
+    out->write(data.substr(10));
+    out->close();
+    EXPECT_EQ(open_read(PathLike(dir / "blob"))->read_all(), data);
+}
+
+TEST(FileIO, ErrorsNameThePath) {
+    testing::TempDir dir;
+    auto missing = dir / "missing.fas";
+    try {
+        open_read(PathLike(missing));
+        FAIL() << "no error";
+    } catch (const OSError& e) {
+        EXPECT_NE(std::string(e.what()).find(missing.string()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("No such file"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(open_read(PathLike(dir.path())), OSError);
+    EXPECT_THROW(open_write(PathLike(dir / "no" / "such" / "folder")), OSError);
+}
+
+TEST(FileIO, FullDiskIsReportedOnClose) {
+    auto out = open_file_write("/dev/full");
+    out->write("ACGT");
+    EXPECT_THROW(out->close(), OSError);
+}
+
+}  // namespace
+}  // namespace loomset
