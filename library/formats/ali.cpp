@@ -1,0 +1,101 @@
+#include "library/formats/ali.h"
+
+#include <algorithm>
+
+#include "library/formats/format_error.h"
+#include "library/formats/gene_text.h"
+#include "library/util/number_format.h"
+
+namespace loomset::ali {
+
+using namespace gene_text;
+
+namespace {
+
+// ">a@b@c" gives seqid "a" and tag "bc"; ">a" gives an empty tag.
+SampleKey split_header(std::string_view header) {
+    auto at = header.find('@');
+    if (at == std::string_view::npos) return {std::string(header), std::string()};
+    std::string tag;
+    for (char c : header.substr(at + 1))
+        if (c != '@') tag.push_back(c);
+    return {std::string(header.substr(0, at)), std::move(tag)};
+}
+
+}  // namespace
+
+GeneSeries gene_from_path(const PathLike& path) {
+    LineReader lines(open_read(path));
+    RecordCollector records(path);
+    std::string_view line;
+    std::optional<SampleKey> pending;  // a header still waiting for its sequence line
+    std::size_t header_line = 0;
+    bool seen_header = false;
+    while (lines.next(line)) {
+        if (line.empty() || line.front() == '#' || is_blank(line)) continue;
+        if (line.front() == '>') {
+            if (pending)
+                throw_format_error(path, "record '" + key_text(*pending) + "' has no sequence line",
+                                   header_line);
+            pending = split_header(rstrip(line.substr(1)));
+            header_line = lines.line_number();
+            seen_header = true;
+        } else if (pending) {
+            records.add(std::move(*pending), std::string(rstrip(line)), header_line);
+            pending.reset();
+        }
+        // Further sequence lines of a record, and lines before the first header, are ignored.
+    }
+    if (!seen_header) throw_format_error(path, "no ALI record (a line beginning with \">\") found");
+    if (pending)
+        throw_format_error(path, "record '" + key_text(*pending) + "' has no sequence line", header_line);
+
+    auto& keys = records.keys();
+    bool tagged = std::any_of(keys.begin(), keys.end(), [](const SampleKey& k) { return !k[1]->empty(); });
+    std::vector<std::string> levels{"seqid", "ali_tag"};
+    if (!tagged) {
+        levels.pop_back();
+        for (auto& key : keys) key.pop_back();
+    }
+    return GeneSeries(Series(gene_name(path), SampleIndex{std::move(levels), std::move(keys)},
+                             std::move(records.sequences())),
+                      0, 0, GeneSeries::defaults.codon_names, "?", "*");
+}
+
+void gene_to_path(const GeneSeries& gene, const PathLike& path) {
+    const Series& column = gene.column();
+    std::size_t length = require_uniform(column, path);
+    if (length == 0) throw_format_error(path, "sequences of gene '" + column.name() + "' are all empty");
+    // Every "N" and "n" is written as "?", and counts as one.
+    std::size_t unknown = 0;
+    for (std::size_t row = 0; row < column.size(); ++row) {
+        for (char c : column.text(row)) unknown += c == '?' || c == 'N' || c == 'n';
+    }
+    // In this order, so the figure is the same double every time.
+    double percent = static_cast<double>(unknown) / static_cast<double>(length * column.size()) * 100.0;
+    auto out = open_write(path);
+    out->write("#Number of positions: " + std::to_string(length));
+    out->write(kLineEnd);
+    out->write("#Number of OTUs: " + std::to_string(column.size()));
+    out->write(kLineEnd);
+    out->write("#Percent of ?: " + shortest_repr(percent));
+    out->write(kLineEnd);
+    out->write("#");
+    out->write(kLineEnd);
+    std::string buffer;
+    for (std::size_t row = 0; row < column.size(); ++row) {
+        out->write(">");
+        out->write(entry_name(column, row));
+        out->write(kLineEnd);
+        buffer.assign(column.text(row));
+        for (char& c : buffer) {
+            if (c == 'N' || c == 'n') c = '?';
+            else if (c == '-') c = '*';
+        }
+        out->write(buffer);
+        out->write(kLineEnd);
+    }
+    out->close();
+}
+
+}  // namespace loomset::ali

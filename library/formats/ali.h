@@ -1,0 +1,14 @@
+#pragma once
+// ALI gene files: FASTA-like records with "#" comment lines, headers of the form
+// ">NAME@TAG", "?" for missing data and "*" for gaps.
+// Not supported: sequences wrapped over several lines (only the first line is read).
+
+#include "library/files/path_like.h"
+#include "library/model/gene_series.h"
+
+namespace loomset::ali {
+
+GeneSeries gene_from_path(const PathLike& path);
+void gene_to_path(const GeneSeries& gene, const PathLike& path);
+
+}  // namespace loomset::ali

@@ -1,0 +1,14 @@
+#pragma once
+// FASTA gene files: one marker per file, one record per sample.
+// Not supported: descriptions apart from the name (the whole header is the name),
+// comment lines (";"), several markers in one file.
+
+#include "library/files/path_like.h"
+#include "library/model/gene_series.h"
+
+namespace loomset::fasta {
+
+GeneSeries gene_from_path(const PathLike& path);
+void gene_to_path(const GeneSeries& gene, const PathLike& path);
+
+}  // namespace loomset::fasta

@@ -1,0 +1,68 @@
+#pragma once
+// Pieces shared by the single-gene text formats (FASTA, PHYLIP, ALI).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "library/files/path_like.h"
+#include "library/model/gene_series.h"
+
+namespace loomset::gene_text {
+
+// Line end of written files: the platform's native terminator.
+inline constexpr std::string_view kLineEnd = "\n";
+
+inline bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+inline bool is_blank(std::string_view text) {
+    for (char c : text)
+        if (!is_space(c)) return false;
+    return true;
+}
+inline std::string_view rstrip(std::string_view text) {
+    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+    return text;
+}
+inline std::string_view strip(std::string_view text) {
+    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+    return rstrip(text);
+}
+
+// The gene's name: the file name without its last extension.
+inline std::string gene_name(const PathLike& path) { return path_stem(path); }
+
+// Records of one file under their keys. A key met again with the same sequence changes
+// nothing; with another sequence it is an error naming both records, since keeping either
+// would silently lose the other.
+class RecordCollector {
+public:
+    explicit RecordCollector(const PathLike& path) : path_(path) {}
+
+    // `line` is where the record starts, for messages.
+    void add(SampleKey key, std::string sequence, std::size_t line);
+
+    std::size_t records() const { return records_; }
+    std::vector<SampleKey>& keys() { return keys_; }
+    std::vector<std::optional<std::string>>& sequences() { return sequences_; }
+
+private:
+    const PathLike& path_;
+    std::vector<SampleKey> keys_;
+    std::vector<std::optional<std::string>> sequences_;
+    std::vector<std::size_t> lines_;
+    std::unordered_map<SampleKey, std::size_t, SampleKeyHash> rows_;
+    std::size_t records_ = 0;
+};
+
+// The text a written file names a sample by: key levels joined with "_".
+inline std::string entry_name(const Series& column, std::size_t row) { return join_key(column.key(row), "_"); }
+
+// All texts of the column have one length (absent entries count as empty); fails naming
+// the file otherwise, or when there are no entries. Returns that length.
+std::size_t require_uniform(const Series& column, const PathLike& path);
+
+}  // namespace loomset::gene_text
