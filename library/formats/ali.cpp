@@ -29,15 +29,16 @@ GeneSeries gene_from_path(const PathLike& path) {
     RecordCollector records(path);
     std::string_view line;
     std::optional<SampleKey> pending;  // a header still waiting for its sequence line
+    std::string pending_header;
     std::size_t header_line = 0;
     bool seen_header = false;
     while (lines.next(line)) {
         if (line.empty() || line.front() == '#' || is_blank(line)) continue;
         if (line.front() == '>') {
             if (pending)
-                throw_format_error(path, "record '" + key_text(*pending) + "' has no sequence line",
-                                   header_line);
-            pending = split_header(rstrip(line.substr(1)));
+                throw_format_error(path, "record '" + pending_header + "' has no sequence line", header_line);
+            pending_header = rstrip(line.substr(1));
+            pending = split_header(pending_header);
             header_line = lines.line_number();
             seen_header = true;
         } else if (pending) {
@@ -48,14 +49,15 @@ GeneSeries gene_from_path(const PathLike& path) {
     }
     if (!seen_header) throw_format_error(path, "no ALI record (a line beginning with \">\") found");
     if (pending)
-        throw_format_error(path, "record '" + key_text(*pending) + "' has no sequence line", header_line);
+        throw_format_error(path, "record '" + pending_header + "' has no sequence line", header_line);
 
     auto& keys = records.keys();
     bool tagged = std::any_of(keys.begin(), keys.end(), [](const SampleKey& k) { return !k[1]->empty(); });
     std::vector<std::string> levels{"seqid", "ali_tag"};
     if (!tagged) {
         levels.pop_back();
-        for (auto& key : keys) key.pop_back();
+        for (auto& key : keys)
+            key.pop_back();
     }
     return GeneSeries(Series(gene_name(path), SampleIndex{std::move(levels), std::move(keys)},
                              std::move(records.sequences())),
@@ -69,7 +71,8 @@ void gene_to_path(const GeneSeries& gene, const PathLike& path) {
     // Every "N" and "n" is written as "?", and counts as one.
     std::size_t unknown = 0;
     for (std::size_t row = 0; row < column.size(); ++row) {
-        for (char c : column.text(row)) unknown += c == '?' || c == 'N' || c == 'n';
+        for (char c : column.text(row))
+            unknown += c == '?' || c == 'N' || c == 'n';
     }
     // In this order, so the figure is the same double every time.
     double percent = static_cast<double>(unknown) / static_cast<double>(length * column.size()) * 100.0;
@@ -89,8 +92,10 @@ void gene_to_path(const GeneSeries& gene, const PathLike& path) {
         out->write(kLineEnd);
         buffer.assign(column.text(row));
         for (char& c : buffer) {
-            if (c == 'N' || c == 'n') c = '?';
-            else if (c == '-') c = '*';
+            if (c == 'N' || c == 'n')
+                c = '?';
+            else if (c == '-')
+                c = '*';
         }
         out->write(buffer);
         out->write(kLineEnd);

@@ -24,16 +24,20 @@ inline bool is_blank(std::string_view text) {
     return true;
 }
 inline std::string_view rstrip(std::string_view text) {
-    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+    while (!text.empty() && is_space(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 inline std::string_view strip(std::string_view text) {
-    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_space(text.front()))
+        text.remove_prefix(1);
     return rstrip(text);
 }
 
 // The gene's name: the file name without its last extension.
-inline std::string gene_name(const PathLike& path) { return path_stem(path); }
+inline std::string gene_name(const PathLike& path) {
+    return path_stem(path);
+}
 
 // Records of one file under their keys. A key met again with the same sequence changes
 // nothing; with another sequence it is an error naming both records, since keeping either
@@ -59,7 +63,9 @@ private:
 };
 
 // The text a written file names a sample by: key levels joined with "_".
-inline std::string entry_name(const Series& column, std::size_t row) { return join_key(column.key(row), "_"); }
+inline std::string entry_name(const Series& column, std::size_t row) {
+    return join_key(column.key(row), "_");
+}
 
 // All texts of the column have one length (absent entries count as empty); fails naming
 // the file otherwise, or when there are no entries. Returns that length.

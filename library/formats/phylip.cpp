@@ -34,7 +34,8 @@ std::optional<Counts> parse_counts(std::string_view line) {
 
 std::size_t length_without_spaces(std::string_view text) {
     std::size_t n = 0;
-    for (char c : text) n += c != ' ';
+    for (char c : text)
+        n += c != ' ';
     return n;
 }
 
@@ -50,7 +51,8 @@ GeneSeries gene_from_path(const PathLike& path) {
         if (is_blank(line)) continue;
         auto space = line.find(' ');
         if (space == std::string_view::npos)
-            throw_format_error(path, "no space between the sample name and its sequence", lines.line_number());
+            throw_format_error(path, "no space between the sample name and its sequence",
+                               lines.line_number());
         std::string_view sequence = line.substr(space + 1);
         // A count line promises the length of every sequence; an interleaved or wrapped
         // file breaks that promise and must not be read as garbage.
