@@ -60,8 +60,9 @@ GeneticCodeDescription read_table(const json& table, int& id) {
     description.ncbieaa = required(table, "ncbieaa", false).get<std::string>();
     description.sncbieaa = required(table, "sncbieaa", false).get<std::string>();
     if (id == 0) fail("In genetic_codes.json, a table has an invalid 'id' 0");
-    for (auto field : {"ncbieaa", "sncbieaa"}) {
-        const auto& text = std::string_view(field) == "ncbieaa" ? description.ncbieaa : description.sncbieaa;
+    for (const auto& [field, text] :
+         {std::pair<std::string_view, const std::string&>{"ncbieaa", description.ncbieaa},
+          {"sncbieaa", description.sncbieaa}}) {
         if (text.size() != 64) {
             fail("In genetic_codes.json, in 'Genetic_code_tables' the field '" + std::string(field) +
                  "' of all of the values should be 64 bytes");
