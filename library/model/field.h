@@ -42,16 +42,17 @@ private:
 
 // Declaration of a field, in the order its members are processed: label, type, list,
 // range, default (which also sets the value), value, then any further attributes.
+// (Every member has an initialiser so designated initialisers may name only some.)
 struct FieldOptions {
-    std::optional<std::string> label;
-    std::string doc;
-    std::optional<ValueType> type;
-    FieldList list;
-    std::optional<Value> min;
-    std::optional<Value> max;
-    std::optional<Value> default_value;
-    std::optional<Value> value;
-    std::vector<std::pair<std::string, Value>> attrs;
+    std::optional<std::string> label{};
+    std::string doc{};
+    std::optional<ValueType> type{};
+    FieldList list{};
+    std::optional<Value> min{};
+    std::optional<Value> max{};
+    std::optional<Value> default_value{};
+    std::optional<Value> value{};
+    std::vector<std::pair<std::string, Value>> attrs{};
 };
 
 class Field {
