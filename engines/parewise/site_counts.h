@@ -1,0 +1,42 @@
+#pragma once
+// Per-site counting over aligned rows, read in place (no transposed copy). The inner loops
+// run over contiguous 8-bit data in per-chunk arrays so that they vectorise.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engines/parewise/types.h"
+
+namespace loomset::engines::parewise {
+
+// Characters of one site, upper-cased, gap characters dropped, in ascending character order.
+using SiteFrequencies = std::vector<std::pair<char, std::uint32_t>>;
+
+// Number of gap characters (exact, case-sensitive comparison) in each of the first `columns`
+// sites. Every row must be at least `columns` long.
+std::vector<std::uint32_t> count_site_gaps(std::span<const std::string_view> rows, std::size_t columns,
+                                           const GapChars& gap_chars);
+
+struct SiteCounts {
+    std::vector<std::uint32_t> gaps;
+    std::vector<SiteClassificationType> classes;
+};
+
+// Gap counts and classes in one pass. Most sites are classified from the first two distinct
+// characters of the site and how often they and the rest occur (counted up to 2); the few
+// sites this leaves open are counted exactly afterwards.
+SiteCounts count_and_classify_sites(std::span<const std::string_view> rows, std::size_t columns,
+                                    const GapChars& gap_chars);
+
+// Exact frequencies of every site.
+std::vector<SiteFrequencies> count_site_frequencies(std::span<const std::string_view> rows,
+                                                    std::size_t columns, const GapChars& gap_chars);
+
+// The class of a site from its frequencies (walked in ascending character order).
+SiteClassificationType classify_site(const SiteFrequencies& frequencies);
+
+}  // namespace loomset::engines::parewise
