@@ -1,0 +1,80 @@
+#pragma once
+// Counts per (marker, sample) that a dataset leaves as it streams past, and the summary
+// tables derived from them. Only these counts are kept, never the sequences.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "library/files/file_types.h"
+#include "library/model/gene_series.h"
+#include "library/stats/stats_table.h"
+
+namespace loomset {
+
+enum class InfoColumns { Taxon, Gene, NucleotideCount, MissingCount, SeqLenMin, SeqLenMax, GCCount };
+
+struct InfoCounts {
+    std::int64_t nucleotides = 0;
+    std::int64_t missing = 0;
+    std::int64_t seq_len_min = 0;
+    std::int64_t seq_len_max = 0;
+    std::int64_t gc = 0;
+};
+
+enum class GeneInfoColumns { MafftRealigned, PaddedLength, PaddedCodonPosition };
+
+// Per-marker flags, keyed by gene name.
+struct GeneInfoFlags {
+    bool mafft_realigned = false;
+    bool padded_length = false;
+    bool padded_codon_position = false;
+};
+using GeneInfo = std::map<std::string, GeneInfoFlags>;
+
+class GeneralInfo;
+
+struct FileGeneralInfo;
+
+class GeneralInfo {
+public:
+    using Key = std::pair<std::string, std::string>;  // (gene, taxon)
+
+    static GeneralInfo empty() { return GeneralInfo(); }
+    // The rows of one gene with data: its sample keys collapsed to one text, (gene, taxon)
+    // rows with at least one nucleotide. Two entries with one taxon are a ValueError.
+    static GeneralInfo measure(const GeneSeries& gene);
+
+    // Pools the rows; a (gene, taxon) present in both adds its counts, keeps the smaller
+    // minimum and the larger maximum.
+    GeneralInfo& operator+=(const GeneralInfo& other);
+    friend GeneralInfo operator+(GeneralInfo a, const GeneralInfo& b) { return a += b; }
+
+    // Rows ordered by gene, then taxon.
+    const std::map<Key, InfoCounts>& rows() const { return rows_; }
+    bool is_empty() const { return rows_.empty(); }
+
+    std::vector<std::pair<std::string, double>> total_data() const;
+    StatsTable by_taxon() const;
+    StatsTable by_gene(const GeneInfo& gene_info) const;
+    static StatsTable by_input_file(const std::vector<FileGeneralInfo>& files);
+    std::vector<std::set<std::string>> disjoint_taxon_groups() const;
+    std::vector<std::pair<std::string, std::string>> unconnected_taxons() const;
+
+private:
+    std::map<Key, InfoCounts> rows_;
+};
+
+struct FileGeneralInfo {
+    std::string filename;
+    FileFormat file_format;
+    GeneralInfo table;
+};
+
+// The sample key as one text: level values joined with "_", absent values as empty text.
+std::string taxon_text(const SampleKey& key);
+
+}  // namespace loomset
