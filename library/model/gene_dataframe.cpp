@@ -61,19 +61,41 @@ GeneDataFrame GeneDataFrame::from_stream(GeneStream stream, std::string_view fil
     return frame;
 }
 
-void GeneDataFrame::check_unique_keys(const GeneSeries& gene,
-                                      const std::optional<GeneSeries>& existing) const {
+std::vector<std::size_t> GeneDataFrame::locate_rows(const GeneSeries& gene,
+                                                    const std::optional<GeneSeries>& existing) const {
     const Series& series = gene.column();
-    std::unordered_set<SampleKey, SampleKeyHash> seen;
-    seen.reserve(series.size());
+    std::vector<std::size_t> rows(series.size(), kNewRow);
+    // Repeats among known rows are found by stamping the rows; only keys that are new to
+    // the table go into a set (looked at in place, not copied).
+    stamps_.resize(keys_.size(), 0);
+    if (++stamp_ == 0) {
+        std::fill(stamps_.begin(), stamps_.end(), 0);
+        stamp_ = 1;
+    }
+    struct Hash {
+        std::size_t operator()(const SampleKey* key) const noexcept { return SampleKeyHash{}(*key); }
+    };
+    struct Equal {
+        bool operator()(const SampleKey* a, const SampleKey* b) const noexcept { return *a == *b; }
+    };
+    std::unordered_set<const SampleKey*, Hash, Equal> fresh;
     for (std::size_t i = 0; i < series.size(); ++i) {
         const SampleKey& key = series.key(i);
-        bool repeated = !seen.insert(key).second || (existing && row_of_.contains(key));
+        bool repeated = false;
+        if (auto it = row_of_.find(key); it != row_of_.end()) {
+            // The existing column of a duplicate covers every row, so any known key repeats.
+            repeated = existing || stamps_[it->second] == stamp_;
+            stamps_[it->second] = stamp_;
+            rows[i] = it->second;
+        } else {
+            repeated = !fresh.insert(&key).second;
+        }
         if (!repeated) continue;
         if (existing)
             throw BadGeneJoin("Duplicate index for duplicate gene '" + series.name() + "'", existing, gene);
         throw BadGeneJoin("Duplicate index for gene '" + series.name() + "'", std::nullopt, gene);
     }
+    return rows;
 }
 
 void GeneDataFrame::reset_rows(const Series& series) {
@@ -89,16 +111,13 @@ void GeneDataFrame::reset_rows(const Series& series) {
 
 std::size_t GeneDataFrame::add_rows(const Series& series, std::vector<std::size_t>& rows) {
     std::size_t added = 0;
-    rows.clear();
-    rows.reserve(series.size());
     for (std::size_t i = 0; i < series.size(); ++i) {
-        auto [it, inserted] = row_of_.try_emplace(series.key(i), keys_.size());
-        if (inserted) {
-            keys_.push_back(series.key(i));
-            order_.push_back(it->second);
-            ++added;
-        }
-        rows.push_back(it->second);
+        if (rows[i] != kNewRow) continue;
+        rows[i] = keys_.size();
+        row_of_.emplace(series.key(i), rows[i]);
+        keys_.push_back(series.key(i));
+        order_.push_back(rows[i]);
+        ++added;
     }
     if (added) sorted_ = false;
     return added;
@@ -131,10 +150,9 @@ void GeneDataFrame::add_gene(const GeneSeries& gene) {
         merge_duplicate(gene);
         return;
     }
-    check_unique_keys(gene, std::nullopt);
-
     std::vector<std::size_t> rows;
     if (columns_.empty()) {
+        locate_rows(gene, std::nullopt);  // only checks that its keys are unique
         reset_rows(series);
         rows.resize(series.size());
         std::iota(rows.begin(), rows.end(), std::size_t{0});
@@ -142,9 +160,15 @@ void GeneDataFrame::add_gene(const GeneSeries& gene) {
         // The table's order is kept when the gene has the same keys in the same order or no
         // keys at all, and (so that nothing is reordered for no reason) when the table has
         // no rows yet; otherwise the union of the keys is sorted.
-        bool keep = series.empty() || order_.empty() || same_order(series);
-        std::size_t added = add_rows(series, rows);
-        if (!keep && (added || !sorted_)) sort_rows();
+        if (same_order(series)) {
+            // The common case of aligned markers: the table's own (unique) keys, in order.
+            rows = order_;
+        } else {
+            bool keep = series.empty() || order_.empty();
+            rows = locate_rows(gene, std::nullopt);
+            std::size_t added = add_rows(series, rows);
+            if (!keep && (added || !sorted_)) sort_rows();
+        }
     }
     // Every absent cell of the table becomes the empty text: new rows of the other
     // columns here, older absent cells (left by a duplicate merge) in one pass.
@@ -171,10 +195,9 @@ void GeneDataFrame::merge_duplicate(const GeneSeries& gene) {
         throw BadGeneJoin("Incompatible metadata for duplicate gene '" + name + "'", this->gene(name), gene);
     // The existing column covers every row, so any key of the incoming gene that is
     // already a row repeats in the combined column.
-    check_unique_keys(gene, this->gene(name));
+    std::vector<std::size_t> rows = locate_rows(gene, this->gene(name));
 
     bool keep = series.empty() || order_.empty();
-    std::vector<std::size_t> rows;
     std::size_t added = add_rows(series, rows);
     // Cells of the other genes in the new rows stay absent.
     for (auto& column : columns_)

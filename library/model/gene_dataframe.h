@@ -8,6 +8,7 @@
 // sequence texts, so joining copies no sequence bytes.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,13 +91,17 @@ private:
     std::size_t column_index(const std::string& name) const;
     SequenceList ordered_cells(const Stored& column) const;
     void reset_rows(const Series& series);
-    // Stored rows of the given keys, adding the new ones; the count of new rows.
+    static constexpr std::size_t kNewRow = static_cast<std::size_t>(-1);
+    // The stored row of each key of the gene (kNewRow for keys new to the table); a
+    // repeated key is BadGeneJoin. Changes nothing in the table.
+    std::vector<std::size_t> locate_rows(const GeneSeries& gene,
+                                         const std::optional<GeneSeries>& existing) const;
+    // Adds the new rows found by locate_rows, filling in their rows; the count added.
     std::size_t add_rows(const Series& series, std::vector<std::size_t>& rows);
     bool same_order(const Series& series) const;
     void sort_rows();
     void fill_absent_with_empty();
     void merge_duplicate(const GeneSeries& gene);
-    void check_unique_keys(const GeneSeries& gene, const std::optional<GeneSeries>& existing) const;
 
     std::vector<std::string> levels_{"seqid"};
     std::vector<SampleKey> keys_;  // stored rows
@@ -107,6 +112,8 @@ private:
     std::vector<Stored> columns_;
     std::unordered_map<std::string, std::size_t> column_of_;
     std::vector<std::string> genes_;
+    mutable std::vector<std::uint32_t> stamps_;  // scratch of locate_rows, per stored row
+    mutable std::uint32_t stamp_ = 0;
     std::unordered_map<std::string, GeneSeries> templates_;
 };
 
