@@ -36,6 +36,8 @@ struct TallyEntry {
     std::size_t Outlier_instances = 0;
     double Fraction_positive = 0.0;
     bool Selected_for_retention = true;
+
+    bool operator==(const TallyEntry&) const = default;
 };
 
 // The verdict for a share of outlier calls: 1 keeps unless every call was positive, 2 keeps at
