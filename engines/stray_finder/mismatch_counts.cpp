@@ -24,26 +24,23 @@ struct Vectors;
 template <>
 struct Vectors<16> {
     typedef std::uint8_t Bytes __attribute__((vector_size(16)));
-    typedef signed char Mask __attribute__((vector_size(16)));
     typedef std::uint64_t Words __attribute__((vector_size(16)));
 };
 template <>
 struct Vectors<32> {
     typedef std::uint8_t Bytes __attribute__((vector_size(32)));
-    typedef signed char Mask __attribute__((vector_size(32)));
     typedef std::uint64_t Words __attribute__((vector_size(32)));
 };
 template <>
 struct Vectors<64> {
     typedef std::uint8_t Bytes __attribute__((vector_size(64)));
-    typedef signed char Mask __attribute__((vector_size(64)));
     typedef std::uint64_t Words __attribute__((vector_size(64)));
 };
 
 // Sum of the W byte counters in `counts`: pairs of bytes, then of 16-bit and 32-bit halves are
 // added within each 64-bit word, and the words last.
 template <std::size_t W>
-[[gnu::always_inline]] inline std::uint64_t sum_bytes(const typename Vectors<W>::Mask& counts) {
+[[gnu::always_inline]] inline std::uint64_t sum_bytes(const typename Vectors<W>::Bytes& counts) {
     using Words = typename Vectors<W>::Words;
     Words v;
     std::memcpy(&v, &counts, W);
@@ -64,13 +61,12 @@ template <std::size_t W>
 [[gnu::always_inline]] inline void match_block(const std::uint8_t* const* x, const std::uint8_t* const* y,
                                                std::size_t length, std::uint32_t* matches) {
     using Bytes = typename Vectors<W>::Bytes;
-    using Mask = typename Vectors<W>::Mask;
     constexpr std::size_t kPairs = kRowsX * kRowsY;
     constexpr std::size_t kByteSteps = 255;
 
     for (std::size_t offset = 0; offset < length;) {
         const std::size_t end = std::min(length, offset + kByteSteps * W);
-        Mask counts[kPairs] = {};
+        Bytes counts[kPairs] = {};
         for (; offset < end; offset += W) {
             Bytes x0, x1;  // unaligned loads
             std::memcpy(&x0, x[0] + offset, W);
@@ -78,8 +74,9 @@ template <std::size_t W>
             for (std::size_t b = 0; b < kRowsY; ++b) {
                 Bytes yb;
                 std::memcpy(&yb, y[b] + offset, W);
-                counts[b] -= (x0 == yb);  // an equal byte compares as -1
-                counts[kRowsY + b] -= (x1 == yb);
+                // An equal byte compares as all ones (255): subtracting it adds 1, wrapping.
+                counts[b] -= __builtin_bit_cast(Bytes, x0 == yb);
+                counts[kRowsY + b] -= __builtin_bit_cast(Bytes, x1 == yb);
             }
         }
         for (std::size_t k = 0; k < kPairs; ++k) {

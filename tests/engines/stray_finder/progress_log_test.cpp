@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engines/stray_finder/progress_log.h"
@@ -48,24 +49,38 @@ InputSequence numbered(const std::vector<std::string>& sequences, const std::str
     return input;
 }
 
-// Each expected line is a regular expression that must match the whole line, in order.
+// Whether `line` is `pattern`, where "{n}" in the pattern stands for a whole number and "{text}"
+// for any text that is not empty.
+bool matches(std::string_view line, std::string_view pattern) {
+    if (pattern.starts_with("{n}")) {
+        std::size_t digits = 0;
+        while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits])))
+            ++digits;
+        return digits > 0 && matches(line.substr(digits), pattern.substr(3));
+    }
+    if (pattern == "{text}") return !line.empty();
+    if (pattern.empty() || line.empty()) return pattern == line;
+    return line.front() == pattern.front() && matches(line.substr(1), pattern.substr(1));
+}
+
+// The lines in order, each matching its pattern.
 void expect_lines(const std::vector<std::string>& lines, const std::vector<std::string>& patterns) {
     ASSERT_EQ(lines.size(), patterns.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_TRUE(std::regex_match(lines[i], std::regex(patterns[i])))
-            << "line " << i << ": \"" << lines[i] << "\" against " << patterns[i];
+        EXPECT_TRUE(matches(lines[i], patterns[i]))
+            << "line " << i << ": \"" << lines[i] << "\" against \"" << patterns[i] << "\"";
     }
 }
 
 const std::vector<std::string> kBanner = {
     "",
-    R"(Strayfinder: A method to remove outlier entries from a multiple sequence alignment)",
+    "Strayfinder: A method to remove outlier entries from a multiple sequence alignment",
     "",
-    ".+",
-    ".+",
-    ".+",
-    R"(Version: 1\.23)",
-    ".+",
+    "{text}",
+    "{text}",
+    "{text}",
+    "Version: 1.23",
+    "{text}",
     "___",
     "",
 };
@@ -83,30 +98,31 @@ TEST(StrayfinderLog, AllAtOnce) {
     std::vector<std::string> sequences(30, "ACGT");
     for (std::size_t i = 0; i < 10; ++i)
         sequences[i][2] = 'A';
-    for (std::size_t i = 0; i < 3; ++i)
-        sequences[i][0] = 'C', sequences[i][3] = '-';
+    for (std::size_t i = 0; i < 3; ++i) {
+        sequences[i][0] = 'C';
+        sequences[i][3] = '-';
+    }
     const auto lines = run_logged({.input = numbered(sequences, "COI")});
-    expect_lines(lines,
-                 with_banner({
-                     R"(Generating sequence dataframe\.)",
-                     R"(Analyzing 'COI'\.)",
-                     R"(Flags are --IQR_coefficient: 1\.0, -subsample_size: 30, --gap_percent_cut: 2\.0)",
-                     R"(Input alignment length is: 4 characters\.)",
-                     R"(Input alignment depth is: 30 sequences\.)",
-                     R"(Calculating Shannon entropy values and gap metrics across all input sequences\.)",
-                     R"(Maximum Shannon entropy alignment score before gap % considered: 0\.92)",
-                     R"(Maximum Shannon entropy alignment score after gap % considered: 0\.92)",
-                     R"(Removing gapped positions from analysis set\.)",
-                     R"(Elapsed time: ~ \d+ seconds\.)",
-                     R"(Alignment positions analyzed after 2\.0% gap cutoff: 3)",
-                     R"(Preparing sequences for comparison\.)",
-                     R"(Beginning sequence trials\.)",
-                     "\rSequences analyzed: 25",
-                     R"(Elapsed time: ~ \d+ seconds\.)",
-                     R"(Estimated total time for analysis: ~ \d+ seconds\.)",
-                     R"(Analysis complete\.)",
-                     R"(Total time for analysis: ~ \d+ seconds\.)",
-                 }));
+    expect_lines(lines, with_banner({
+                            "Generating sequence dataframe.",
+                            "Analyzing 'COI'.",
+                            "Flags are --IQR_coefficient: 1.0, -subsample_size: 30, --gap_percent_cut: 2.0",
+                            "Input alignment length is: 4 characters.",
+                            "Input alignment depth is: 30 sequences.",
+                            "Calculating Shannon entropy values and gap metrics across all input sequences.",
+                            "Maximum Shannon entropy alignment score before gap % considered: 0.92",
+                            "Maximum Shannon entropy alignment score after gap % considered: 0.92",
+                            "Removing gapped positions from analysis set.",
+                            "Elapsed time: ~ {n} seconds.",
+                            "Alignment positions analyzed after 2.0% gap cutoff: 3",
+                            "Preparing sequences for comparison.",
+                            "Beginning sequence trials.",
+                            "\rSequences analyzed: 25",
+                            "Elapsed time: ~ {n} seconds.",
+                            "Estimated total time for analysis: ~ {n} seconds.",
+                            "Analysis complete.",
+                            "Total time for analysis: ~ {n} seconds.",
+                        }));
 }
 
 TEST(StrayfinderLog, SampledTrials) {
@@ -120,33 +136,32 @@ TEST(StrayfinderLog, SampledTrials) {
                                    .trials = 2,
                                    .stringency = 3,
                                    .random_seed = 42});
-    expect_lines(lines,
-                 with_banner({
-                     R"(Generating sequence dataframe\.)",
-                     R"(Analyzing '16S'\.)",
-                     R"(Flags are --IQR_coefficient: 1\.5, -subsample_size: 2, --gap_percent_cut: 20\.0)",
-                     R"(          --stringency: 3, --trials: 2, --random_seed: 42)",
-                     R"(Input alignment length is: 4 characters\.)",
-                     R"(Input alignment depth is: 100 sequences\.)",
-                     R"(Calculating Shannon entropy values and gap metrics across all input sequences\.)",
-                     R"(Maximum Shannon entropy alignment score before gap % considered: 0\.08)",
-                     R"(Maximum Shannon entropy alignment score after gap % considered: 0\.08)",
-                     R"(Removing gapped positions from analysis set\.)",
-                     R"(Elapsed time: ~ \d+ seconds\.)",
-                     R"(Alignment positions analyzed after 20\.0% gap cutoff: 4)",
-                     R"(Preparing sequences for comparison\.)",
-                     R"(Beginning sequence trials\.)",
-                     R"(Trial: 1 of 2)",
-                     "\rSample: 50 of 50 \\| Trial: 1",
-                     R"(Elapsed time: ~ \d+ seconds\.)",
-                     R"(Estimated total time for analysis: ~ \d+ seconds\.)",
-                     R"(Trial: 2 of 2)",
-                     "\rSample: 50 of 50 \\| Trial: 2",
-                     R"(Elapsed time: ~ \d+ seconds\.)",
-                     R"(Estimated total time for analysis: ~ \d+ seconds\.)",
-                     R"(Analysis complete\.)",
-                     R"(Total time for analysis: ~ \d+ seconds\.)",
-                 }));
+    expect_lines(lines, with_banner({
+                            "Generating sequence dataframe.",
+                            "Analyzing '16S'.",
+                            "Flags are --IQR_coefficient: 1.5, -subsample_size: 2, --gap_percent_cut: 20.0",
+                            "          --stringency: 3, --trials: 2, --random_seed: 42",
+                            "Input alignment length is: 4 characters.",
+                            "Input alignment depth is: 100 sequences.",
+                            "Calculating Shannon entropy values and gap metrics across all input sequences.",
+                            "Maximum Shannon entropy alignment score before gap % considered: 0.08",
+                            "Maximum Shannon entropy alignment score after gap % considered: 0.08",
+                            "Removing gapped positions from analysis set.",
+                            "Elapsed time: ~ {n} seconds.",
+                            "Alignment positions analyzed after 20.0% gap cutoff: 4",
+                            "Preparing sequences for comparison.",
+                            "Beginning sequence trials.",
+                            "Trial: 1 of 2",
+                            "\rSample: 50 of 50 | Trial: 1",
+                            "Elapsed time: ~ {n} seconds.",
+                            "Estimated total time for analysis: ~ {n} seconds.",
+                            "Trial: 2 of 2",
+                            "\rSample: 50 of 50 | Trial: 2",
+                            "Elapsed time: ~ {n} seconds.",
+                            "Estimated total time for analysis: ~ {n} seconds.",
+                            "Analysis complete.",
+                            "Total time for analysis: ~ {n} seconds.",
+                        }));
 }
 
 TEST(StrayfinderLog, NumbersInPlainTextForm) {
