@@ -1,0 +1,117 @@
+// Times the outlier detection with all sequences compared at once, on one thread, on seeded
+// synthetic alignments held in memory. Usage: strayfinder_bench [DEPTHxLENGTH ...]
+// (default 2000x5000 5000x5000). Prints one line per size and a summary line.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engines/stray_finder/mismatch_counts.h"
+#include "engines/stray_finder/strayfinder.h"
+#include "library/util/output.h"
+
+namespace {
+
+namespace sf = loomset::engines::stray_finder;
+
+class NullSink : public loomset::OutputSink {
+public:
+    void write(std::string_view) override {}
+};
+
+// An ancestor sequence, and descendants with 5 % point changes and a few short gaps; every
+// 100th descendant is mutated at 40 % so there are outliers to find.
+sf::InputSequence make_alignment(std::size_t depth, std::size_t length, std::uint32_t seed) {
+    std::mt19937 generator(seed);
+    const char bases[] = "ACGT";
+    auto draw = [&](std::uint32_t bound) { return static_cast<std::size_t>(generator() % bound); };
+    std::string ancestor(length, 'A');
+    for (char& c : ancestor)
+        c = bases[draw(4)];
+    sf::InputSequence input{"bench", {}};
+    input.records.reserve(depth);
+    for (std::size_t r = 0; r < depth; ++r) {
+        std::string sequence = ancestor;
+        const std::uint32_t percent = r % 100 == 99 ? 40 : 5;
+        for (char& c : sequence) {
+            if (draw(100) < percent) c = bases[draw(4)];
+        }
+        if (draw(4) == 0) {
+            const std::size_t start = draw(static_cast<std::uint32_t>(length));
+            for (std::size_t c = start; c < std::min(length, start + 30); ++c)
+                sequence[c] = '-';
+        }
+        input.records.push_back({"seq" + std::to_string(r), std::move(sequence)});
+    }
+    return input;
+}
+
+struct Size {
+    std::size_t depth;
+    std::size_t length;
+    double limit_seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<Size> sizes = {{2000, 5000, 2.0}, {5000, 5000, 15.0}};
+    if (argc > 1) {
+        sizes.clear();
+        for (int a = 1; a < argc; ++a) {
+            std::size_t depth = 0, length = 0;
+            if (std::sscanf(argv[a], "%zux%zu", &depth, &length) != 2 || depth == 0) {
+                std::cerr << "bad size: " << argv[a] << " (expected DEPTHxLENGTH)\n";
+                return 2;
+            }
+            sizes.push_back({depth, length, 0.0});
+        }
+    }
+    std::cout << "kernel: " << sf::kernel_name(sf::best_kernel()) << "\n";
+    bool all_met = true;
+    std::string summary;
+    for (const Size& size : sizes) {
+        sf::StrayfinderParameters parameters{.input = make_alignment(size.depth, size.length, 42)};
+        parameters.random_seed = 1;
+        sf::Strayfinder finder(std::move(parameters));
+        auto guard = loomset::redirect(std::make_shared<NullSink>());
+        const auto start = std::chrono::steady_clock::now();
+        finder();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const bool met = size.limit_seconds == 0.0 || seconds < size.limit_seconds;
+        all_met = all_met && met;
+        std::cout << "strayfinder " << size.depth << "x" << size.length << ": " << seconds << " s";
+        if (size.limit_seconds > 0.0) std::cout << " (goal < " << size.limit_seconds << " s)";
+        std::cout << ", " << finder.columns_analyzed() << " columns analysed, " << finder.outliers().size()
+                  << " outliers\n";
+        summary += (summary.empty() ? "" : ", ") + std::to_string(size.depth) + "x" +
+                   std::to_string(size.length) + " " + std::to_string(seconds) + " s";
+    }
+    // The counting kernel alone, for each instruction set this machine has, on the first size.
+    const sf::InputSequence input = make_alignment(sizes.front().depth, sizes.front().length, 7);
+    const std::size_t stride = (sizes.front().length + 63) / 64 * 64;
+    std::vector<std::uint8_t> table(input.records.size() * stride, 0);
+    std::vector<const std::uint8_t*> rows;
+    for (std::size_t r = 0; r < input.records.size(); ++r) {
+        std::copy(input.records[r].sequence.begin(), input.records[r].sequence.end(),
+                  table.begin() + r * stride);
+        rows.push_back(table.data() + r * stride);
+    }
+    for (sf::MismatchKernel kernel : sf::supported_kernels()) {
+        const auto start = std::chrono::steady_clock::now();
+        const sf::MismatchTriangle counts = sf::count_mismatches(rows, stride, kernel);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::cout << "pair counts " << sizes.front().depth << "x" << sizes.front().length << " with "
+                  << sf::kernel_name(kernel) << ": " << seconds << " s (check " << counts(1, 0) << ")\n";
+    }
+    std::cout << "summary: " << (all_met ? "PASS" : "FAIL") << " " << summary << "\n";
+    return all_met ? 0 : 1;
+}
