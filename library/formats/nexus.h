@@ -1,0 +1,34 @@
+#pragma once
+// Interleaved NEXUS files: a DATA block with one interleave block per marker, and a SETS
+// block whose character sets name each marker's columns (and, for coding markers, each
+// codon position).
+// Reading keeps to what this module writes: one interleave block per charset, in charset
+// order; charset positions are single ranges ("a-b"); codon sets ("a-b\3") are skipped.
+// Not supported: CHARACTERS, TAXA and other blocks (ignored), FORMAT MATCHCHAR (refused),
+// EQUATE, sequential matrices wrapped over several lines, charsets given as lists of
+// columns or by label, the underscore-for-space convention, "#nexus" in lower case.
+
+#include <string>
+
+#include "library/files/path_like.h"
+#include "library/model/gene_dataframe.h"
+#include "library/model/gene_stream.h"
+#include "library/model/text_enums.h"
+
+namespace loomset::nexus {
+
+// Writes the stream prepared by the NEXUS writer (one-level keys, every gene covering the
+// same samples, equal lengths within a gene) as one file, creating or replacing it.
+void stream_to_path(GeneStream stream, const PathLike& path,
+                    Justification justification = Justification::Left, const std::string& separator = " ",
+                    bool include_full_markers_with_codons = false);
+
+// The genes of the file as columns keyed by "seqid".
+GeneDataFrame dataframe_from_path(const PathLike& path);
+GeneStream stream_from_path(const PathLike& path);
+
+// A name as a NEXUS word: unchanged when it is a plain word, else in single quotes with
+// inner quotes doubled.
+std::string nexus_word(const std::string& name);
+
+}  // namespace loomset::nexus

@@ -1,0 +1,194 @@
+// Writing an interleaved NEXUS file: the DATA block with one interleave block per gene,
+// then the SETS block with each gene's charset and codon sets.
+
+#include <functional>
+#include <set>
+
+#include "library/formats/format_error.h"
+#include "library/formats/gene_text.h"
+#include "library/formats/nexus.h"
+#include "library/model/charset.h"
+
+namespace loomset::nexus {
+
+namespace {
+
+using gene_text::kLineEnd;
+using CharacterSet = std::set<std::string, std::greater<>>;  // descending code points
+
+// Characters that end or shape a word for NEXUS readers (standard punctuation), plus
+// white space and control bytes.
+bool breaks_word(unsigned char c) {
+    if (c >= 0x80) return false;  // part of a UTF-8 letter
+    if (c <= 0x20 || c == 0x7F) return true;
+    return std::string_view("()[]{}/\\,;:=*'\"`+-<>").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// Length of the UTF-8 character at `text[i]`; a byte that does not start a valid
+// character counts alone.
+std::size_t char_length(std::string_view text, std::size_t i) {
+    auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80                   ? 1
+                         : lead >= 0xF0 && lead < 0xF8 ? 4
+                         : lead >= 0xE0                ? 3
+                         : lead >= 0xC0                ? 2
+                                                       : 1;
+    if (length == 1 || i + length > text.size()) return 1;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
+    return length;
+}
+
+// Adds each character of `text`, upper-cased, to `set`.
+void add_characters(CharacterSet& set, std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = char_length(text, i);
+        std::string character(text.substr(i, length));
+        if (length == 1 && character[0] >= 'a' && character[0] <= 'z')
+            character[0] = static_cast<char>(character[0] - 'a' + 'A');
+        set.insert(std::move(character));
+        i += length;
+    }
+}
+
+// The common length of the gene's sequences (absent ones count as empty).
+std::size_t uniform_length(const Series& column, const PathLike& path) {
+    if (column.empty()) return 0;
+    std::size_t length = column.text(0).size();
+    for (std::size_t row = 1; row < column.size(); ++row) {
+        if (column.text(row).size() == length) continue;
+        throw_format_error(path, "sequences of gene '" + column.name() + "' differ in length ('" +
+                                     gene_text::entry_name(column, 0) + "' has " + std::to_string(length) +
+                                     " characters, '" + gene_text::entry_name(column, row) + "' has " +
+                                     std::to_string(column.text(row).size()) + ")");
+    }
+    return length;
+}
+
+// The sample names of one gene as NEXUS words. An empty name cannot be written: a reader
+// would take the sequence for the name.
+std::vector<std::string> sample_words(const Series& column, const PathLike& path) {
+    std::vector<std::string> words;
+    words.reserve(column.size());
+    for (std::size_t row = 0; row < column.size(); ++row) {
+        std::string name = gene_text::entry_name(column, row);
+        if (name.empty())
+            throw_format_error(path, "gene '" + column.name() + "' has a sample with an empty name (row " +
+                                         std::to_string(row + 1) + "), which NEXUS cannot hold");
+        words.push_back(nexus_word(name));
+    }
+    return words;
+}
+
+struct GeneBlock {
+    GeneSeries gene;
+    std::vector<std::string> names;  // as written, before justification
+};
+
+void write_sets(ByteWriter& out, const std::vector<Charset>& charsets,
+                bool include_full_markers_with_codons) {
+    auto write_charset = [&](Charset charset) {
+        charset.name = nexus_word(charset.name);
+        out.write("charset " + charset.str());
+        out.write(kLineEnd);
+    };
+    bool any = false;
+    for (const auto& charset : charsets) {
+        if (charset.frame != 0 && !include_full_markers_with_codons) continue;
+        write_charset(charset);
+        any = true;
+    }
+    if (any || include_full_markers_with_codons) out.write(kLineEnd);
+    for (const auto& charset : charsets) {
+        if (charset.frame == 0) continue;
+        // Codon names are formed from the plain gene name; each is then quoted as a whole.
+        for (auto set : charset.codon_sets()) {
+            set.name = nexus_word(set.name);
+            out.write("charset " + set.str());
+            out.write(kLineEnd);
+        }
+        out.write(kLineEnd);
+    }
+}
+
+}  // namespace
+
+std::string nexus_word(const std::string& name) {
+    bool plain = !name.empty();
+    for (char c : name)
+        if (breaks_word(static_cast<unsigned char>(c))) plain = false;
+    if (plain) return name;
+    std::string word = "'";
+    for (char c : name) {
+        if (c == '\'') word.push_back('\'');
+        word.push_back(c);
+    }
+    word.push_back('\'');
+    return word;
+}
+
+void stream_to_path(GeneStream stream, const PathLike& path, Justification justification,
+                    const std::string& separator, bool include_full_markers_with_codons) {
+    // The header needs the totals, so the genes (whose texts are shared, not copied) are
+    // gathered and checked before anything is written.
+    std::vector<GeneBlock> blocks;
+    std::vector<Charset> charsets;
+    CharacterSet missing;
+    CharacterSet gaps;
+    long column = 1;
+    std::size_t ntax = 0;
+    for (auto& gene : stream) {
+        const Series& series = gene.column();
+        if (series.name().empty()) throw_format_error(path, "a gene without a name cannot be written");
+        auto length = static_cast<long>(uniform_length(series, path));
+        charsets.push_back(Charset{series.name(), column, length, gene.reading_frame, gene.codon_names});
+        column += length;
+        ntax = series.size();
+        add_characters(missing, gene.missing);
+        add_characters(gaps, gene.gap);
+        auto names = sample_words(series, path);
+        blocks.push_back(GeneBlock{std::move(gene), std::move(names)});
+    }
+
+    auto out = open_write(path);
+    auto line = [&](std::string_view text) {
+        out->write(text);
+        out->write(kLineEnd);
+    };
+    line("#NEXUS");
+    line("");
+    line("BEGIN DATA;");
+    line("");
+    line("Dimensions Nchar=" + std::to_string(column - 1) + " Ntax=" + std::to_string(ntax) + ";");
+    std::string format = "Format Datatype=DNA";
+    for (const auto& c : missing)
+        format += " Missing=" + c;
+    for (const auto& c : gaps)
+        format += " Gap=" + c;
+    line(format + " Interleave=yes;");
+    line("Matrix");
+    line("");
+    for (const auto& block : blocks) {
+        std::size_t width = 0;
+        for (const auto& name : block.names)
+            width = std::max(width, utf8_length(name));
+        const Series& series = block.gene.column();
+        for (std::size_t row = 0; row < series.size(); ++row) {
+            out->write(apply(justification, block.names[row], width));
+            out->write(separator);
+            line(series.text(row));
+        }
+        line("");
+    }
+    line(";");
+    line("END;");
+    line("");
+    line("");
+    line("BEGIN SETS;");
+    line("");
+    write_sets(*out, charsets, include_full_markers_with_codons);
+    line("END;");
+    out->close();
+}
+
+}  // namespace loomset::nexus

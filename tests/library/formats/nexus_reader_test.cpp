@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "library/formats/format_error.h"
+#include "library/formats/nexus.h"
+#include "library/model/model_test_helpers.h"
+#include "nexus_test_helpers.h"
+#include "support/test_support.h"
+
+namespace loomset {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr const char* kSingleGeneWarning =
+    "Several blocks of sequences in interleaved format detected, but character sets missing or wrongly "
+    "specified. All sequences will be read in as a single gene.\n";
+
+struct Read {
+    GeneDataFrame frame;
+    std::string printed;
+};
+
+Read read(const std::string& content) {
+    testing::TempDir dir;
+    auto path = dir.write("in.nex", content);
+    testing::CapturedOutput output;
+    auto frame = nexus::dataframe_from_path(path);
+    return {std::move(frame), output.text()};
+}
+
+// A DATA block with the given ntax and matrix lines, and a SETS block with `sets`.
+std::string file(const std::string& matrix, const std::string& sets = "", int ntax = 2) {
+    return "#NEXUS\nbegin data;\ndimensions ntax=" + std::to_string(ntax) +
+           " nchar=9;\nformat datatype=dna missing=? gap=- interleave=yes;\nmatrix\n" + matrix + ";\nend;\n" +
+           (sets.empty() ? "" : "begin sets;\n" + sets + "end;\n");
+}
+
+TEST(NexusReader, BlocksBecomeTheGenesOfTheCharsets) {
+    auto [frame, printed] =
+        read(file("s2 ACG\ns1 A-?\n\ns2 GG\ns1 TT\n", "charset B = 4-5;\ncharset A = 1-3;\n"));
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(frame.genes(), (Texts{"A", "B"}));
+    auto a = frame.gene("A");
+    EXPECT_EQ(testing::seqids(a.column()), (Texts{"s2", "s1"}));
+    EXPECT_EQ(a.column().levels(), Texts{"seqid"});
+    EXPECT_EQ(testing::texts(a.column()), (Texts{"ACG", "A-?"}));
+    EXPECT_EQ(testing::texts(frame.gene("B").column()), (Texts{"GG", "TT"}));
+    // "?" adds "??" and "-" adds "--"; every gene gets them.
+    EXPECT_EQ(a.missing, "??");
+    EXPECT_EQ(a.gap, "--");
+    EXPECT_EQ(frame.gene("B").missing, "??");
+}
+
+TEST(NexusReader, PiecesOfALineAreJoinedAndQuotedNamesKept) {
+    auto [frame, printed] =
+        read(file("'Rana temporaria' ACG TA [3] C\nBufo ACGTAC\n", "charset COI = 1-6;\n"));
+    auto coi = frame.gene("COI");
+    EXPECT_EQ(testing::seqids(coi.column()), (Texts{"Rana temporaria", "Bufo"}));
+    EXPECT_EQ(testing::texts(coi.column()), (Texts{"ACGTAC", "ACGTAC"}));
+}
+
+TEST(NexusReader, MissingAndNucleotideKeywords) {
+    auto text =
+        "#NEXUS\nbegin data;\ndimensions ntax=1;\nFORMAT DataType=Mixed(Nucleotide:1-2) MISSING=n "
+        "Missing=? GAP=*\n interleave=yes;\nmatrix\ns1 AC\n;\nend;\n";
+    auto [frame, printed] = read(text);
+    auto gene = frame.gene("sequence_gene");
+    EXPECT_EQ(gene.missing, "Nn??");
+    EXPECT_EQ(gene.gap, "**");
+    EXPECT_EQ(testing::texts(gene.column()), Texts{"AC"});
+}
+
+// Without matching charsets, all blocks are one gene; a sample that lacks a piece in any
+// block gets no sequence.
+TEST(NexusReader, SingleGeneFallback) {
+    struct Case {
+        std::string what;
+        std::string content;
+        Texts ids;
+        Texts sequences;
+    };
+    const std::vector<Case> cases = {
+        {"one block, no SETS", file("s1 AC\ns2 GT\n"), {"s1", "s2"}, {"AC", "GT"}},
+        {"codon sets only",
+         file("s1 ACG\ns2 GTT\n", "charset COI_1st = 1-3\\3;\ncharset COI_2nd = 2-3\\3;\n"),
+         {"s1", "s2"},
+         {"ACG", "GTT"}},
+        {"fewer charsets than blocks",
+         file("s1 AC\ns2 GT\ns1 A\ns2 C\n", "charset A = 1-2;\n"),
+         {"s1", "s2"},
+         {"ACA", "GTC"}},
+        {"a block longer than its charset",
+         file("s1 ACG\ns2 GTT\ns1 AA\ns2 CC\n", "charset A = 1-2;\ncharset B = 3-5;\n"),
+         {"s1", "s2"},
+         {"ACGAA", "GTTCC"}},
+        {"a charset not where its block is",
+         file("s1 AC\ns2 GT\ns1 AA\ns2 CC\n", "charset A = 1-2;\ncharset B = 4-5;\n"),
+         {"s1", "s2"},
+         {"ACAA", "GTCC"}},
+        {"ragged block", file("s1 AC\ns2 G\n", "charset A = 1-2;\n"), {"s1", "s2"}, {"AC", "G"}},
+    };
+    for (const auto& c : cases) {
+        auto [frame, printed] = read(c.content);
+        EXPECT_EQ(printed, kSingleGeneWarning) << c.what;
+        ASSERT_EQ(frame.genes(), Texts{"sequence_gene"}) << c.what;
+        auto gene = frame.gene("sequence_gene");
+        EXPECT_EQ(testing::seqids(gene.column()), c.ids) << c.what;
+        EXPECT_EQ(testing::texts(gene.column()), c.sequences) << c.what;
+    }
+}
+
+TEST(NexusReader, LaterBlocksFollowTheFirstBlocksSamples) {
+    auto content = file("s1 AC\ns2 GT\nzz CC\n\ns2 A\nzz C\ns3 G\n", "", 3);
+    auto [frame, printed] = read(content);
+    auto gene = frame.gene("sequence_gene");
+    EXPECT_EQ(testing::seqids(gene.column()), (Texts{"s1", "s2", "zz"}));
+    EXPECT_EQ(testing::texts(gene.column()), (Texts{"<absent>", "GTA", "CCC"}));
+
+    auto [by_charset, quiet] =
+        read(file("s1 AC\ns2 GT\nzz CC\n\ns2 A\nzz C\ns3 G\n", "charset A = 1-2;\ncharset B = 3-3;\n", 3));
+    EXPECT_EQ(quiet, "");
+    EXPECT_EQ(testing::texts(by_charset.gene("B").column()), (Texts{"<absent>", "A", "C"}));
+}
+
+TEST(NexusReader, WhatIsNotReadYieldsNoGenes) {
+    // Sequences in a CHARACTERS block, and a DATA block whose datatype is not nucleotides.
+    const Texts cases = {
+        "#NEXUS\nbegin characters;\ndimensions ntax=1;\nformat datatype=dna matchchar=.;\nmatrix\ns1 "
+        "AC\n;\nend;\n",
+        "#NEXUS\nbegin data;\ndimensions ntax=1;\nformat datatype=protein;\nmatrix\ns1 AC\n;\nend;\n",
+        "#NEXUS\n",
+    };
+    for (const auto& content : cases) {
+        auto [frame, printed] = read(content);
+        EXPECT_TRUE(frame.genes().empty()) << content;
+        EXPECT_EQ(frame.row_count(), 0u) << content;
+    }
+}
+
+TEST(NexusReader, DataBlockWithoutMatrixStaysToDo) {
+    auto content =
+        "#NEXUS\nbegin data;\nend;\nbegin sets;\ncharset A = 1-2;\nend;\n"
+        "begin data;\ndimensions ntax=1;\nformat datatype=dna;\nmatrix\ns1 AC\n;\nend;\n";
+    auto [frame, printed] = read(content);
+    EXPECT_EQ(frame.genes(), Texts{"A"});
+}
+
+TEST(NexusReader, OtherCommandsAreSkippedWithAWarning) {
+    auto content = file("s1 AC\ns2 GT\n", "charset A = 1-2;\ncharset A_1st = 1-2\\3;\ntaxset t = s1;\n") +
+                   "begin trees;\ntree t = (s1,s2);\nend;\n";
+    auto [frame, printed] = read(content);
+    EXPECT_EQ(printed, "Unknown NEXUS command taxset\nUnknown NEXUS command tree\n");
+    EXPECT_EQ(frame.genes(), Texts{"A"});
+}
+
+TEST(NexusReader, ErrorsNameFileAndLine) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"#nexus\n", ", line 1: The input file is not a nexus file"},
+        {"#NEX", ", line 1: The input file is not a nexus file"},
+        {"#NEXUS\nbegin data;\n[open [nested]\n", ", line 3: Nexus: EOF inside a comment"},
+        {"#NEXUS\nbegin 'data;\n", ", line 2: Nexus: EOF inside a quoted value"},
+        {"#NEXUS\nbegin data;\nformat datatype=dna\n", ", line 3: Nexus: EOF inside a command"},
+        {"#NEXUS\nformat missing;", ", line 2: Nexus: 'missing' in 'format' has no '=' and value"},
+        {"#NEXUS\nformat datatype=dna gap=\n;", ", line 2: Nexus: 'gap' in 'format' has no '=' and value"},
+        {"#NEXUS\n\ndimensions nchar=3 NTAX;",
+         ", line 3: Nexus: 'NTAX' in 'dimensions' has no '=' and value"},
+        {"#NEXUS\ndimensions ntax=-2;", ", line 2: Nexus: ntax=-2 is not a possible number of samples"},
+        {"#NEXUS\nbegin sets;\ncharset COI = 1 - 658;\nend;",
+         ", line 3: Invalid arguments for 'charset': ('COI', '=', '1', '-', '658')"},
+        {"#NEXUS\nbegin sets;\ncharset COI;\nend;", ", line 3: Invalid arguments for 'charset': ('COI',)"},
+        {"#NEXUS\nbegin sets;\ncharset 'it''s' 1-2 x;\nend;",
+         ", line 3: Invalid arguments for 'charset': (\"it's\", '1-2', 'x')"},
+        {"#NEXUS\nbegin sets;\ncharset COI = abc;\nend;", ", line 3: Invalid charset position: 'abc'"},
+        {"#NEXUS\nbegin sets;\ncharset COI = 12;\nend;", ", line 3: Invalid charset position: '12'"},
+        {file("s1 AC\ns2 GT\ns1 AC\n"),
+         ", line 8: Nexus: the matrix ends inside interleave block 2, which has 1 of its 2 lines (ntax)"},
+        {file("s1 AC\ns1 GT\n"),
+         ", line 7: Nexus: sample 's1' occurs twice in interleave block 1 of the matrix "
+         "(lines 6 and 7)"},
+        {file("s1 AC\ns2 GT\n\ns2 AC\ns2 GT\n"),
+         ", line 10: Nexus: sample 's2' occurs twice in interleave block 2 of the matrix (lines 9 and 10)"},
+        {"#NEXUS\nbegin data;\ndimensions ntax=0;\nformat datatype=dna;\nmatrix\ns1 AC\n;\nend;",
+         ", line 6: Nexus: the matrix has rows, but ntax is 0"},
+        {"#NEXUS\nbegin data;\ndimensions ntax=2;\nformat datatype=dna matchchar=.;\nmatrix\ns1 ACGT\ns2 "
+         "..C.\n;",
+         ", line 4: Nexus: FORMAT declares MATCHCHAR=., which is not supported"},
+        {file("s1 AC\ns2 GT\ns1 A\ns2 C\n", "charset A = 1-2;\ncharset A = 3-3;\n"),
+         ", line 14: Nexus: two character sets are named 'A' (lines 13 and 14)"},
+    };
+    testing::TempDir dir;
+    int n = 0;
+    for (const auto& [content, message] : cases) {
+        auto path = dir.write("t" + std::to_string(n++) + ".nex", content);
+        testing::CapturedOutput quiet;
+        try {
+            nexus::dataframe_from_path(path);
+            ADD_FAILURE() << "no error for " << content;
+        } catch (const FormatError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(path.string() + message, 0), 0u) << e.what();
+        }
+    }
+}
+
+// Keywords not followed by "=" pass over the next token; values that are not counts are
+// ignored, so no matrix is read.
+TEST(NexusReader, LooseKeywords) {
+    auto [frame, printed] = read(
+        "#NEXUS\nbegin data;\ndimensions ntax=two;\nformat datatype=dna interleave "
+        "missing=?;\nmatrix\ns1 AC\n;\nend;\n");
+    EXPECT_TRUE(frame.genes().empty());
+    auto [passed, quiet] = read(
+        "#NEXUS\nbegin data;\ndimensions ntax=1;\nformat datatype=dna interleave "
+        "missing=? gap=-;\nmatrix\ns1 AC\n;\nend;\n");
+    auto gene = passed.gene("sequence_gene");
+    EXPECT_EQ(gene.missing, "");  // "missing" was passed over after "interleave"
+    EXPECT_EQ(gene.gap, "--");
+}
+
+}  // namespace
+}  // namespace loomset

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "library/formats/format_error.h"
+#include "library/formats/nexus.h"
+#include "nexus_test_helpers.h"
+#include "support/test_support.h"
+
+namespace loomset {
+namespace {
+
+using testing::nexus_gene;
+using testing::stream_of;
+
+std::string write(std::vector<GeneSeries> genes, Justification justification = Justification::Left,
+                  const std::string& separator = " ", bool full = false) {
+    testing::TempDir dir;
+    auto path = dir / "out.nex";
+    nexus::stream_to_path(stream_of(std::move(genes)), path, justification, separator, full);
+    return testing::read_file(path);
+}
+
+TEST(NexusWriter, WholeFileOfTwoGenes) {
+    auto a = nexus_gene("A", {"s1", "s2"}, {"ACG", "A-?"});
+    auto b = nexus_gene("B", {"s1", "s2"}, {"GG", "TT"});
+    for (auto* gene : {&a, &b}) {
+        gene->missing = "?";
+        gene->gap = "-";
+    }
+    EXPECT_EQ(write({a, b}),
+              "#NEXUS\n"
+              "\n"
+              "BEGIN DATA;\n"
+              "\n"
+              "Dimensions Nchar=5 Ntax=2;\n"
+              "Format Datatype=DNA Missing=? Gap=- Interleave=yes;\n"
+              "Matrix\n"
+              "\n"
+              "s1 ACG\n"
+              "s2 A-?\n"
+              "\n"
+              "s1 GG\n"
+              "s2 TT\n"
+              "\n"
+              ";\n"
+              "END;\n"
+              "\n"
+              "\n"
+              "BEGIN SETS;\n"
+              "\n"
+              "charset A = 1-3;\n"
+              "charset B = 4-5;\n"
+              "\n"
+              "END;\n");
+}
+
+TEST(NexusWriter, NoGenes) {
+    EXPECT_EQ(
+        write({}),
+        "#NEXUS\n\nBEGIN DATA;\n\nDimensions Nchar=0 Ntax=0;\nFormat Datatype=DNA Interleave=yes;\nMatrix\n\n"
+        ";\nEND;\n\n\nBEGIN SETS;\n\nEND;\n");
+    // With full markers the charset list is always closed by a blank line.
+    EXPECT_NE(write({}, Justification::Left, " ", true).find("BEGIN SETS;\n\n\nEND;\n"), std::string::npos);
+}
+
+// Missing and gap characters of all genes, upper-cased, without repeats, highest first.
+TEST(NexusWriter, FormatLineUnitesMissingAndGapCharacters) {
+    auto a = nexus_gene("A", {"s1"}, {"A"});  // defaults: missing "Nn?", gap "-"
+    auto b = nexus_gene("B", {"s1"}, {"C"});
+    b.missing = "?x";
+    b.gap = "*-";
+    auto text = write({a, b});
+    EXPECT_NE(text.find("\nFormat Datatype=DNA Missing=X Missing=N Missing=? Gap=- Gap=* Interleave=yes;\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST(NexusWriter, JustificationAndSeparator) {
+    struct Case {
+        Justification justification;
+        std::string separator;
+        std::string lines;
+    };
+    const std::vector<Case> cases = {
+        {Justification::Left, " ", "a   AC\nabc GT\n"},    {Justification::Right, " ", "  a AC\nabc GT\n"},
+        {Justification::Center, " ", " a  AC\nabc GT\n"},  {Justification::NoJust, " ", "a AC\nabc GT\n"},
+        {Justification::Left, "\t", "a  \tAC\nabc\tGT\n"},
+    };
+    for (const auto& c : cases) {
+        auto text = write({nexus_gene("G", {"a", "abc"}, {"AC", "GT"})}, c.justification, c.separator);
+        EXPECT_NE(text.find("Matrix\n\n" + c.lines + "\n;\n"), std::string::npos)
+            << description(c.justification);
+    }
+}
+
+// Names are justified per gene, to that gene's longest name.
+TEST(NexusWriter, WidthIsPerGene) {
+    auto text = write({nexus_gene("A", {"a", "abcd"}, {"A", "C"}), nexus_gene("B", {"ab", "c"}, {"G", "T"})});
+    EXPECT_NE(text.find("Matrix\n\na    A\nabcd C\n\nab G\nc  T\n\n;\n"), std::string::npos) << text;
+}
+
+TEST(NexusWriter, CodonSetsWithAndWithoutFullMarkers) {
+    auto genes = [] {
+        return std::vector<GeneSeries>{nexus_gene("COI", {"s1"}, {"ACGTAC"}, 1),
+                                       nexus_gene("16S", {"s1"}, {"GG"}),
+                                       nexus_gene("cytb", {"s1"}, {"AAAC"}, 2)};
+    };
+    auto sets = [](const std::string& text) { return text.substr(text.find("BEGIN SETS;")); };
+    EXPECT_EQ(sets(write(genes())),
+              "BEGIN SETS;\n\n"
+              "charset 16S = 7-8;\n\n"
+              "charset COI_1st = 1-6\\3;\ncharset COI_2nd = 2-6\\3;\ncharset COI_3rd = 3-6\\3;\n\n"
+              "charset cytb_3rd = 9-12\\3;\ncharset cytb_1st = 10-12\\3;\ncharset cytb_2nd = 11-12\\3;\n\n"
+              "END;\n");
+    EXPECT_EQ(sets(write(genes(), Justification::Left, " ", true)),
+              "BEGIN SETS;\n\n"
+              "charset COI = 1-6;\ncharset 16S = 7-8;\ncharset cytb = 9-12;\n\n"
+              "charset COI_1st = 1-6\\3;\ncharset COI_2nd = 2-6\\3;\ncharset COI_3rd = 3-6\\3;\n\n"
+              "charset cytb_3rd = 9-12\\3;\ncharset cytb_1st = 10-12\\3;\ncharset cytb_2nd = 11-12\\3;\n\n"
+              "END;\n");
+    // Only framed genes: no frame-0 line, so no blank line before the codon sets.
+    EXPECT_EQ(sets(write({nexus_gene("COI", {"s1"}, {"ACGTAC"}, 1)})),
+              "BEGIN SETS;\n\ncharset COI_1st = 1-6\\3;\ncharset COI_2nd = 2-6\\3;\ncharset COI_3rd = "
+              "3-6\\3;\n\nEND;\n");
+}
+
+// Names that are not plain words are quoted, so that a reader does not split them; plain
+// (sanitised) names are written as they are.
+TEST(NexusWriter, QuotesNamesThatAreNotPlainWords) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Rana_temporaria_1", "Rana_temporaria_1"},
+        {"Müller", "Müller"},
+        {"Rana temporaria", "'Rana temporaria'"},
+        {"it's", "'it''s'"},
+        {"a;b", "'a;b'"},
+        {"x=1", "'x=1'"},
+        {"[v]", "'[v]'"},
+        {"tab\there", "'tab\there'"},
+        {"Rana-temporaria", "'Rana-temporaria'"},
+    };
+    for (const auto& [name, word] : cases)
+        EXPECT_EQ(nexus::nexus_word(name), word) << name;
+
+    auto gene = nexus_gene("cyt b", {"Rana temporaria", "Bufo"}, {"AC", "GT"}, 1);
+    auto text = write({gene}, Justification::Left, " ", true);
+    EXPECT_NE(text.find("Matrix\n\n'Rana temporaria' AC\nBufo              GT\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("charset 'cyt b' = 1-2;\n\ncharset 'cyt b_1st' = 1-2\\3;\n"), std::string::npos)
+        << text;
+}
+
+TEST(NexusWriter, RefusesWhatItCannotWriteAndLeavesTheFileAlone) {
+    testing::TempDir dir;
+    auto path = dir.write("out.nex", "old");
+    const std::vector<std::pair<GeneSeries, std::string>> cases = {
+        {nexus_gene("A", {"s1", "s2"}, {"ACG", "AC"}),
+         "sequences of gene 'A' differ in length ('s1' has 3 characters, 's2' has 2)"},
+        {nexus_gene("A", {"", "s2"}, {"AC", "AC"}), "gene 'A' has a sample with an empty name"},
+    };
+    for (const auto& [gene, message] : cases) {
+        try {
+            nexus::stream_to_path(stream_of({gene}), path);
+            ADD_FAILURE() << message;
+        } catch (const FormatError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(path.string() + ": " + message, 0), 0u) << e.what();
+        }
+        EXPECT_EQ(testing::read_file(path), "old");
+    }
+}
+
+}  // namespace
+}  // namespace loomset
