@@ -57,8 +57,12 @@ std::optional<GeneSeries> with_transformed_texts(
 }
 
 Series reverse_complemented(const Series& column) {
-    return column.transform(
-        [](std::string_view text) -> std::optional<std::string> { return reverse_complement(text); });
+    return column.transform([](std::string_view text) -> std::optional<std::string> {
+        // Runs of N or gaps read the same both ways: keep their bytes.
+        std::string out = reverse_complement(text);
+        if (out == text) return std::nullopt;
+        return out;
+    });
 }
 
 std::optional<GeneSeries> OpTranslateSequences::call(const GeneSeries& gene) {
