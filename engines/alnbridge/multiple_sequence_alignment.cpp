@@ -1,5 +1,6 @@
 #include "engines/alnbridge/multiple_sequence_alignment.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +73,20 @@ std::string read_whole(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// MAFFT's programs take anything and "align" text that is not FASTA into an empty result,
+// so the driver refuses such input itself, naming the file.
+void check_fasta(const fs::path& infile, const fs::path& original) {
+    std::ifstream in(infile, std::ios::binary);
+    char c = 0;
+    long line = 1;
+    while (in.get(c) && std::isspace(static_cast<unsigned char>(c)))
+        if (c == '\n') ++line;
+    if (!in) throw ValueError("\"" + original.string() + "\" holds no sequences.");
+    if (c != '>')
+        throw ValueError("\"" + original.string() + "\" is not a FASTA file: line " + std::to_string(line) +
+                         " does not start with \">\".");
+}
+
 class StderrSink : public OutputSink {
 public:
     void write(std::string_view text) override { FdSink(2).write(text); }
@@ -99,6 +114,7 @@ void MultipleSequenceAlignment::run() {
     if (!target) make_target();
     const fs::path dir = *target;
     copy_without_cr(file, dir / "infile");
+    check_fasta(dir / "infile", file);
 
     auto runner = [&](const EngineCall& call) -> std::string {
         calls.push_back(call.text());
@@ -120,6 +136,8 @@ void MultipleSequenceAlignment::run() {
     };
     pushd in_target(dir);
     strategy = run_script(vars, dir.generic_string(), runner);
+    std::ifstream pre(dir / "pre", std::ios::binary);
+    if (pre.get() != '>') throw MafftError("MAFFT wrote no alignment for \"" + file.string() + "\".");
     results = dir;
 }
 
