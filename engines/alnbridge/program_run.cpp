@@ -122,7 +122,11 @@ std::optional<Relay> plan_stream(SpawnSetup& s, int target, const StreamTarget& 
         case K::Sink:
             if (!how.sink) return std::nullopt;
             if (auto* direct = dynamic_cast<FdSink*>(how.sink.get())) {
-                posix_spawn_file_actions_adddup2(&s.fa, direct->fd(), target);
+                // A copy, since the other stream's plan may replace the original first (1 and 2).
+                int copy = ::fcntl(direct->fd(), F_DUPFD_CLOEXEC, 10);
+                if (copy < 0) throw OSError("Cannot pass on a descriptor: " + errno_text(errno));
+                s.child_ends.emplace_back(copy);
+                posix_spawn_file_actions_adddup2(&s.fa, copy, target);
                 return std::nullopt;
             }
             break;
