@@ -12,6 +12,8 @@ PACKAGES=(
     libgtest-dev googletest libbenchmark-dev zip unzip
     # user interface
     qt6-base-dev qt6-svg-dev qt6-scxml-dev libgl-dev
+    # outside engines
+    mafft fasttree
 )
 
 missing=()

@@ -1,0 +1,63 @@
+#include "common/worker/worker_thread.h"
+
+#include <cxxabi.h>
+
+namespace loomset::worker {
+
+WorkerThread::WorkerThread(Function function, QObject* parent)
+    : QThread(parent), function_(std::move(function)) {}
+
+WorkerThread::~WorkerThread() {
+    if (isRunning()) {
+        requestInterruption();
+        QThread::exit(-1);
+        wait();
+    }
+}
+
+void WorkerThread::check() {
+    if (QThread::currentThread()->isInterruptionRequested()) throw CancelledError(-1);
+}
+
+void WorkerThread::exit(int code) {
+    QThread::exit(code);
+}
+
+void WorkerThread::run() {
+    reported_ = false;
+    QVariant result;
+    std::exception_ptr error;
+    bool cancelled = false;
+    try {
+        if (function_) result = function_();
+    } catch (abi::__forced_unwind&) {
+        throw;  // the forced stop unwinds the thread: never swallow it
+    } catch (const CancelledError&) {
+        error = std::current_exception();
+        cancelled = true;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (reported_.exchange(true)) return;
+    if (cancelled)
+        emit cancel(error);
+    else if (error)
+        emit fail(error, QString::fromStdString(formatError(error)));
+    else
+        emit done(result);
+}
+
+void WorkerThread::terminate() {
+    if (!isRunning()) return;
+    requestInterruption();
+    QThread::exit(-1);  // ends every event loop running in the thread
+    if (wait(QDeadlineTimer(timeout))) return;
+    QThread::terminate();
+    // A thread cancelled on Linux stops at its next cancellation point (a system call that
+    // blocks); one that computes without any never stops. Rather than freeze the window,
+    // give up after a while and report the stop anyway; its late result is then dropped.
+    if (!wait(QDeadlineTimer(4 * timeout))) qWarning("WorkerThread: the forced stop did not end the thread");
+    if (!reported_.exchange(true)) emit cancel(std::make_exception_ptr(TerminatedError()));
+}
+
+}  // namespace loomset::worker
