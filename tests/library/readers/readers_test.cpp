@@ -78,7 +78,9 @@ TEST(Readers, BrokenFileDeepInAFolderOrArchiveFailsByName) {
             FAIL() << "no error for " << input;
         } catch (const FormatError& e) {
             // Every gene before the broken one was delivered (the folder lists in its own order).
-            if (input.extension() == ".zip") EXPECT_EQ(delivered, 39);
+            if (input.extension() == ".zip") {
+                EXPECT_EQ(delivered, 39);
+            }
             EXPECT_LT(delivered, 40) << input;
             EXPECT_NE(std::string(e.what()).find("m139.fas"), std::string::npos) << e.what();
         }
