@@ -21,8 +21,10 @@ Grades grade_columns(std::span<const std::string_view> rows, std::size_t columns
     const long long is = *options.IS, fs = *options.FS, gt = *options.GT;
     // The fast kernel decides "count >= IS" exactly only when IS is above half the rows,
     // which the derived IS always is; other settings take the exact count.
-    const ColumnCounts counts = 2 * is > n ? count_columns_majority(rows, columns, options.GC)
-                                           : count_columns_exact(rows, columns, options.GC);
+    const ColumnCounts counts =
+        2 * is > n ? count_columns_candidate(rows, columns, options.GC, static_cast<std::uint64_t>(is),
+                                             static_cast<std::uint64_t>(std::max(gt, 0LL)))
+                   : count_columns_exact(rows, columns, options.GC);
     Grades g;
     g.letters.resize(columns);
     g.gap_log.resize(columns);

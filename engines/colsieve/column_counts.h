@@ -31,4 +31,13 @@ ColumnCounts count_columns_exact(std::span<const std::string_view> rows, std::si
 ColumnCounts count_columns_majority(std::span<const std::string_view> rows, std::size_t columns,
                                     std::string_view gap_chars);
 
+// Exact gap counts, and for every column with at most `max_gaps` gaps: `top >= min_top` exactly
+// when the true top count is, and then `top` is exact (other columns: `top` is a lower bound).
+// Needs 2 * min_top > rows.size() (a count of min_top is then a strict majority). One pass over
+// the rows where the CPU has AVX2 and every gap character is ASCII, count_columns_majority
+// otherwise; columns whose candidate (voted over the first rows) may miss are recounted exactly.
+ColumnCounts count_columns_candidate(std::span<const std::string_view> rows, std::size_t columns,
+                                     std::string_view gap_chars, std::uint64_t min_top,
+                                     std::uint64_t max_gaps);
+
 }  // namespace loomset::engines::colsieve

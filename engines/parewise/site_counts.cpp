@@ -6,6 +6,8 @@
 #include <cstring>
 #include <optional>
 
+#include "engines/parewise/gap_counts_avx2.h"
+
 namespace loomset::engines::parewise {
 
 namespace {
@@ -228,7 +230,9 @@ void count_tile(std::span<const std::string_view> rows, const std::size_t* sites
 
 std::vector<std::uint32_t> count_site_gaps(std::span<const std::string_view> rows, std::size_t columns,
                                            const GapChars& gap_chars) {
-    std::vector<std::uint32_t> gaps(columns);
+    std::vector<std::uint32_t> gaps;
+    if (count_site_gaps_avx2(rows, columns, gap_chars, gaps)) return gaps;
+    gaps.resize(columns);
     const GapBytes gap_bytes = make_gap_bytes(gap_chars);
     ChunkState state(std::min(kChunk, columns));
     for (std::size_t c0 = 0; c0 < columns; c0 += kChunk) {

@@ -67,7 +67,11 @@ TEST(ParewiseClassification, FastPassAgreesWithExactCounts) {
                             {3, 1030, "ACGTN-?xX"},
                             {256, 300, "AaCcGgTt-"},
                             {600, 2100, "ACDEFGHIKLMNPQRSTVWY-X*"},
-                            {40, 70, "-"}};
+                            {40, 70, "-"},
+                            {300, 95, "Aa-\xe9"}};
+    // Also a lower-case gap character, and one outside ASCII (the generic gap count).
+    const GapChars lower_case = {'-', 'a', '?'};
+    const GapChars non_ascii = {'-', '\xe9'};
     std::mt19937 rng(7);
     for (const auto& shape : shapes) {
         std::vector<std::string> storage(shape.rows, std::string(shape.columns, ' '));
@@ -80,7 +84,7 @@ TEST(ParewiseClassification, FastPassAgreesWithExactCounts) {
                 row[c] = percent(rng) < rare ? shape.alphabet[pick(rng)] : common;
         }
         std::vector<std::string_view> rows(storage.begin(), storage.end());
-        for (const auto* gaps : {&DEFAULT_AA_GAP_CHARS, &DEFAULT_NT_GAP_CHARS}) {
+        for (const auto* gaps : {&DEFAULT_AA_GAP_CHARS, &DEFAULT_NT_GAP_CHARS, &lower_case, &non_ascii}) {
             const auto fast = count_and_classify_sites(rows, shape.columns, *gaps);
             const auto freqs = count_site_frequencies(rows, shape.columns, *gaps);
             const auto gap_only = count_site_gaps(rows, shape.columns, *gaps);
