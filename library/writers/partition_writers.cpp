@@ -71,14 +71,23 @@ void PartitionWriter::write_filtered(GeneStream stream, const fs::path& path) {
         throw_format_error(path, "the alignment and the configuration file would both be named " +
                                      quote(alignment) + "; choose another alignment file name");
     }
+    // The collector refuses a gene of unequal lengths (possible only without padding); the
+    // error then names the output it stopped.
     auto extract = std::make_shared<OpExtractCharsets>();
+    auto collect = [extract, &path](const GeneSeries& gene) -> std::optional<GeneSeries> {
+        try {
+            return extract->call(gene);
+        } catch (const ValueError& e) {
+            throw_format_error(path, e.what());
+        }
+    };
     std::shared_ptr<ZipArchive> archive;
     if (container_ == FileType::ZipArchive) archive = ZipArchive::open(path, ZipArchive::Mode::Write);
     auto inside = [&](const std::string& name) -> PathLike {
         if (archive) return ZipPath(archive, name);
         return path / name;
     };
-    ConcatenatedMatrix matrix(stream.pipe(extract), text("padding"));
+    ConcatenatedMatrix matrix(stream.pipe(OpApplyToGene(collect)), text("padding"));
     concatenated::phylip_to_path(matrix, inside(alignment));
     write_configuration(inside(configuration), extract->charsets());
     if (archive) archive->close();

@@ -135,9 +135,9 @@ TEST(PartitionWriters, UnequalLengthsStopTheCollectorAndNothingIsWritten) {
     auto writer = writer_with(FileType::Directory, FileFormat::PartitionFinder, {{"padding", ""}});
     auto thrown = thrown_by([&] { testing::write_genes(*writer, genes_a_b(0), dir / "out"); });
     EXPECT_EQ(thrown,
-              (Thrown{"ValueError",
-                      "cannot place gene 'B' in the concatenation: its sequences are not all of the same "
-                      "length"}));
+              (Thrown{"FormatError", (dir / "out").string() +
+                                         ": cannot place gene 'B' in the concatenation: its sequences are "
+                                         "not all of the same length"}));
     EXPECT_TRUE(testing::folder_names(dir.path()).empty());
 }
 

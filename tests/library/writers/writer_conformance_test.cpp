@@ -183,5 +183,44 @@ TEST(WriterConformance, FiltersAroundTheOwnFilterRunOncePerGene) {
     }
 }
 
+// Real alignments through the concatenated PHYLIP writer: the same bytes as the PHYLIP
+// module writes for the rows joined by hand from the same cleaned genes.
+TEST(WriterConformance, RealAlignmentsConcatenated) {
+    const auto corpus = testing::corpus_dir();
+    if (corpus.empty()) GTEST_SKIP() << "corpus not on this machine";
+    std::vector<GeneSeries> genes;
+    for (const char* file :
+         {"phangorn/woodmouse.fasta", "phangorn/H3N2_NA_20.fasta", "dendropy/bad_names.fasta"}) {
+        auto gene = fasta::gene_from_path(corpus / file);
+        genes.push_back(*OpTranslateSequences(CharTranslation{{' ', std::nullopt}}).call(gene));
+    }
+    testing::TempDir dir;
+    write_to_path(GeneStream(genes), dir / "out.phy", FileType::File, FileFormat::Phylip);
+
+    // The writer's chain step by step, then the join and the rows by hand.
+    GeneStream cleaned = GeneStream(genes)
+                             .pipe(OpTranslateMissing("?"))
+                             .pipe(OpTranslateGap("-"))
+                             .pipe(OpSanitizeGeneNames())
+                             .pipe(OpSanitizeSpeciesNames())
+                             .pipe(OpDropEmpty())
+                             .pipe(OpIndexMerge())
+                             .pipe(OpMakeUniform("-"));
+    auto frame = GeneDataFrame::from_stream(std::move(cleaned), "-");
+    auto rows = frame.rows();
+    std::vector<std::string> ids;
+    std::vector<std::optional<std::string>> sequences;
+    for (std::size_t row = 0; row < rows.keys.size(); ++row) {
+        ids.push_back(key_text(rows.keys[row]));
+        std::string sequence;
+        for (const auto& name : frame.columns())
+            sequence += *frame.column(name)[row];
+        sequences.emplace_back(std::move(sequence));
+    }
+    ASSERT_GT(ids.size(), 20U);
+    phylip::gene_to_path(GeneSeries(Series::seqids("out", ids, sequences)), dir / "expected.phy");
+    EXPECT_EQ(testing::read_file(dir / "out.phy"), testing::read_file(dir / "expected.phy"));
+}
+
 }  // namespace
 }  // namespace loomset
