@@ -1,0 +1,231 @@
+#include "library/readers/readers.h"
+
+#include <map>
+
+#include "library/files/autodetect.h"
+#include "library/formats/ali.h"
+#include "library/formats/fasta.h"
+#include "library/formats/nexus.h"
+#include "library/formats/phylip.h"
+#include "library/formats/tab.h"
+#include "library/operators/invalid_gene_series.h"
+#include "library/operators/sequences.h"
+#include "library/operators/validation.h"
+
+namespace loomset {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Validation that names the input a rejected gene came from.
+class OpCheckValidInput : public Operator {
+public:
+    std::optional<GeneSeries> call(const GeneSeries& gene) override {
+        try {
+            return check_.call(gene);
+        } catch (const InvalidGeneSeries& e) {
+            if (!gene.stream || !gene.stream->source) throw;
+            throw InvalidGeneSeries(e.gene(), display(gene.stream->source->path) + ": " + e.what());
+        }
+    }
+
+private:
+    OpCheckValid check_;
+};
+
+struct GeneIO {
+    GeneSeries (*from_path)(const PathLike&);
+};
+
+GeneIO gene_io(FileFormat format) {
+    switch (format) {
+        case FileFormat::Fasta:
+            return {fasta::gene_from_path};
+        case FileFormat::Phylip:
+            return {phylip::gene_from_path};
+        case FileFormat::Ali:
+            return {ali::gene_from_path};
+        default:
+            throw InternalError("no gene format module for " + std::string(description(format)));
+    }
+}
+
+// FASTA, PHYLIP and ALI, in a single file, a folder or a zip archive.
+class GeneReader : public FileReader {
+public:
+    GeneReader(FileType type, FileFormat format) : type_(type), format_(format), io_(gene_io(format)) {}
+    FileType type() const override { return type_; }
+    FileFormat format() const override { return format_; }
+
+protected:
+    GeneStream::Generator read(const fs::path& path) override {
+        auto from_path = io_.from_path;
+        switch (type_) {
+            case FileType::File: {
+                auto gene = std::make_shared<std::optional<GeneSeries>>(from_path(PathLike(path)));
+                return [gene]() {
+                    auto out = std::move(*gene);
+                    gene->reset();
+                    return out;
+                };
+            }
+            case FileType::Directory: {
+                // Entries in the order the file system lists them; each parsed when drawn.
+                auto it = std::make_shared<fs::directory_iterator>(path);
+                return [it, from_path]() -> std::optional<GeneSeries> {
+                    if (*it == fs::directory_iterator()) return std::nullopt;
+                    fs::path entry = (*it)->path();
+                    ++*it;
+                    return from_path(PathLike(entry));
+                };
+            }
+            case FileType::ZipArchive: {
+                auto entries = std::make_shared<std::vector<ZipPath>>(ZipPath(path).iterdir());
+                auto next = std::make_shared<std::size_t>(0);
+                return [entries, next, from_path]() -> std::optional<GeneSeries> {
+                    if (*next == entries->size()) return std::nullopt;
+                    return from_path(PathLike((*entries)[(*next)++]));
+                };
+            }
+        }
+        throw InternalError("unknown container");
+    }
+
+private:
+    FileType type_;
+    FileFormat format_;
+    GeneIO io_;
+};
+
+// Hands out the genes of an already parsed stream one at a time.
+GeneStream::Generator from_stream(GeneStream stream) {
+    auto shared = std::make_shared<GeneStream>(std::move(stream));
+    return [shared]() { return shared->next(); };
+}
+
+class NexusReader : public FileReader {
+public:
+    FileType type() const override { return FileType::File; }
+    FileFormat format() const override { return FileFormat::Nexus; }
+
+protected:
+    GeneStream::Generator read(const fs::path& path) override {
+        return from_stream(nexus::stream_from_path(PathLike(path)));
+    }
+};
+
+Field sequence_prefix_field() {
+    return Field("sequence_prefix", {.label = "Sequence Prefix",
+                                     .doc = "Added to the beginning of all sequence names.",
+                                     .type = ValueType::text(),
+                                     .default_value = Value(std::string(tab::kSequencePrefix))});
+}
+
+class TabFileReader : public FileReader {
+public:
+    LOOMSET_PARAMS(TabFileReader, FileReader, sequence_prefix_field())
+    FileType type() const override { return FileType::File; }
+    FileFormat format() const override { return FileFormat::Tab; }
+
+protected:
+    GeneStream::Generator read(const fs::path& path) override {
+        return from_stream(tab::stream_from_path(PathLike(path), get("sequence_prefix").as_text()));
+    }
+};
+
+class TabFileLoader : public FileLoader {
+public:
+    LOOMSET_PARAMS(TabFileLoader, FileLoader, sequence_prefix_field())
+    GeneDataFrame call(const fs::path& path) override {
+        return tab::dataframe_from_path(PathLike(path), get("sequence_prefix").as_text());
+    }
+};
+
+class NexusFileLoader : public FileLoader {
+public:
+    GeneDataFrame call(const fs::path& path) override { return nexus::dataframe_from_path(PathLike(path)); }
+};
+
+using ReaderFactory = std::function<std::unique_ptr<FileReader>()>;
+using LoaderFactory = std::function<std::unique_ptr<FileLoader>()>;
+
+const std::map<FileType, std::map<FileFormat, ReaderFactory>>& reader_registry() {
+    static const auto registry = [] {
+        std::map<FileType, std::map<FileFormat, ReaderFactory>> r;
+        for (FileType type : {FileType::File, FileType::Directory, FileType::ZipArchive}) {
+            for (FileFormat format : {FileFormat::Fasta, FileFormat::Phylip, FileFormat::Ali})
+                r[type][format] = [type, format] { return std::make_unique<GeneReader>(type, format); };
+        }
+        r[FileType::File][FileFormat::Nexus] = [] { return std::make_unique<NexusReader>(); };
+        r[FileType::File][FileFormat::Tab] = [] {
+            auto reader = std::make_unique<TabFileReader>();
+            reader->update();
+            return reader;
+        };
+        return r;
+    }();
+    return registry;
+}
+
+const std::map<FileType, std::map<FileFormat, LoaderFactory>>& loader_registry() {
+    static const std::map<FileType, std::map<FileFormat, LoaderFactory>> registry = {
+        {FileType::File,
+         {{FileFormat::Tab,
+           [] {
+               auto loader = std::make_unique<TabFileLoader>();
+               loader->update();
+               return std::unique_ptr<FileLoader>(std::move(loader));
+           }},
+          {FileFormat::Nexus,
+           [] { return std::unique_ptr<FileLoader>(std::make_unique<NexusFileLoader>()); }}}},
+    };
+    return registry;
+}
+
+template <typename Registry>
+auto find_factory(const Registry& registry, FileType type, FileFormat format) -> const
+    typename Registry::mapped_type::mapped_type* {
+    auto by_type = registry.find(type);
+    if (by_type == registry.end()) return nullptr;
+    auto by_format = by_type->second.find(format);
+    return by_format == by_type->second.end() ? nullptr : &by_format->second;
+}
+
+}  // namespace
+
+GeneStream FileReader::operator()(const fs::path& path) {
+    GeneStream stream(read(path), GeneStream::Source{type(), format(), PathLike(path)});
+    return filter(std::move(stream));
+}
+
+GeneStream FileReader::filter(GeneStream stream) {
+    return stream.pipe(OpTranslateSequences(CharTranslation{{' ', std::nullopt}})).pipe(OpCheckValidInput());
+}
+
+std::unique_ptr<FileReader> get_reader(FileType type, FileFormat format) {
+    auto factory = find_factory(reader_registry(), type, format);
+    if (!factory) throw ReaderNotFound(type, format);
+    return (*factory)();
+}
+
+std::unique_ptr<FileLoader> get_loader(FileType type, FileFormat format) {
+    auto factory = find_factory(loader_registry(), type, format);
+    if (!factory) throw LoaderNotFound(type, format);
+    return (*factory)();
+}
+
+GeneStream read_from_path(const fs::path& path) {
+    auto [type, format] = autodetect(path);
+    return (*get_reader(type, format))(path);
+}
+
+GeneDataFrame load_from_path(const fs::path& path) {
+    auto [type, format] = autodetect(path);
+    if (find_factory(loader_registry(), type, format)) return get_loader(type, format)->call(path);
+    if (find_factory(reader_registry(), type, format))
+        return GeneDataFrame::from_stream((*get_reader(type, format))(path));
+    throw LoaderNotFound(type, format);
+}
+
+}  // namespace loomset
