@@ -1,0 +1,74 @@
+#include "library/writers/gene_writers.h"
+
+#include "library/formats/ali.h"
+#include "library/formats/fasta.h"
+#include "library/formats/format_error.h"
+#include "library/operators/operators.h"
+#include "library/writers/file_names.h"
+#include "library/writers/phylip_names.h"
+
+namespace loomset {
+
+namespace fs = std::filesystem;
+
+GeneWriter::GeneWriter(FileType container, GeneIO io) : container_(container), io_(io) {}
+
+std::shared_ptr<Group> GeneWriter::params() {
+    return params_of({"case", "padding", "translate_missing", "translate_gap", "drop_empty", "sanitize"});
+}
+
+GeneStream GeneWriter::filter(GeneStream stream) const {
+    stream = FileWriter::filter(std::move(stream));
+    if (flag("drop_empty")) stream = stream.pipe(OpDropEmpty());
+    return stream.pipe(OpIndexMerge()).pipe(OpMakeUniform(text("padding")));
+}
+
+void GeneWriter::write_filtered(GeneStream stream, const fs::path& path) {
+    switch (container_) {
+        case FileType::File:
+            write_concatenated(std::move(stream), path);
+            return;
+        case FileType::Directory:
+            write_folder(std::move(stream), path);
+            return;
+        case FileType::ZipArchive:
+            write_zip(std::move(stream), path);
+            return;
+    }
+}
+
+void GeneWriter::write_concatenated(GeneStream stream, const fs::path& path) const {
+    ConcatenatedMatrix matrix(std::move(stream), text("padding"));
+    io_.matrix_to_path(matrix, path);
+}
+
+void GeneWriter::write_folder(GeneStream stream, const fs::path& path) const {
+    const std::string extension(loomset::extension(io_.format));
+    for (const auto& gene : stream)
+        io_.gene_to_path(gene, path / marker_file_name(gene.name(), extension, path));
+}
+
+void GeneWriter::write_zip(GeneStream stream, const fs::path& path) const {
+    const std::string extension(loomset::extension(io_.format));
+    auto archive = ZipArchive::open(path, ZipArchive::Mode::Write);
+    for (const auto& gene : stream)
+        io_.gene_to_path(gene, ZipPath(archive, marker_file_name(gene.name(), extension, path)));
+    archive->close();
+}
+
+FastaWriter::FastaWriter(FileType container)
+    : GeneWriter(container, {FileFormat::Fasta, fasta::gene_to_path, concatenated::fasta_to_path}) {
+    set_construction_values("?", "-", "-");
+}
+
+PhylipWriter::PhylipWriter(FileType container)
+    : GeneWriter(container, {FileFormat::Phylip, phylip_gene_to_path, concatenated::phylip_to_path}) {
+    set_construction_values("?", "-", "-");
+}
+
+AliWriter::AliWriter(FileType container)
+    : GeneWriter(container, {FileFormat::Ali, ali::gene_to_path, concatenated::ali_to_path}) {
+    set_construction_values("?", "*", "*");
+}
+
+}  // namespace loomset
