@@ -1,0 +1,45 @@
+#pragma once
+// Arguments of loomset-convert and the text forms of writer parameters.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "library/files/file_types.h"
+#include "library/model/field.h"
+
+namespace loomset::convert_cli {
+
+struct Arguments {
+    std::string source;
+    std::string dest;
+    std::string name;
+    FileType type = FileType::File;
+    FileFormat format = FileFormat::Fasta;
+    std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
+    bool help = false;
+};
+
+// A usage error: the message says what is wrong; the program exits with 2.
+struct UsageError {
+    std::string message;
+};
+
+// Parses argv[1..]; throws UsageError.
+Arguments parse_arguments(const std::vector<std::string>& args);
+
+std::optional<FileType> parse_type(const std::string& text);
+std::optional<FileFormat> parse_format(const std::string& text);
+// The formats the command offers, in the order --help lists them.
+const std::vector<std::pair<std::string, FileFormat>>& formats();
+
+// The value `text` stands for in `field`: by the field's declared type, or one of its
+// listed values named by its text (case-insensitive). Validation is left to the field.
+Value parse_value(const Field& field, const std::string& text);
+// "yes/no", "whole number", "one of: ...": what a field accepts, for --help.
+std::string accepted_values(const Field& field);
+
+std::string usage();
+
+}  // namespace loomset::convert_cli

@@ -1,0 +1,80 @@
+// loomset-convert: converts one dataset (a file, folder or zip archive in any supported
+// layout) into another layout, from the command line.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "library/codons/genetic_code_tables.h"
+#include "library/convert/convert.h"
+#include "library/util/error.h"
+#include "library/writers/file_writer.h"
+#include "library/writers/writer_registry.h"
+
+using namespace loomset;
+
+namespace {
+
+void print_help() {
+    std::cout << convert_cli::usage()
+              << "\nConverts the dataset at SOURCE (recognised by its content: a FASTA, PHYLIP, ALI,\n"
+                 "NEXUS or tab file, or a folder or zip archive of FASTA, PHYLIP or ALI files) into\n"
+                 "DEST/NAME plus the extension of TYPE and FORMAT.\n\n"
+                 "TYPE    file, directory or zip\n"
+                 "FORMAT  fasta, phylip, ali, nexus, tab, partitionfinder or iqtree (any case)\n\n"
+                 "--set KEY=VALUE sets a parameter of the writer; the parameters of each format:\n";
+    for (const auto& [name, format] : convert_cli::formats()) {
+        for (FileType type : {FileType::File, FileType::Directory, FileType::ZipArchive}) {
+            std::unique_ptr<FileWriter> writer;
+            try {
+                writer = get_writer(type, format);
+            } catch (const Error&) {
+                continue;
+            }
+            std::cout << "\n" << name << " (" << description(type) << "):\n";
+            auto params = writer->params();  // keeps the group alive through the loop
+            for (const auto& param : *params) {
+                const auto* entry = std::get_if<std::shared_ptr<Field>>(&param);
+                if (!entry) continue;
+                const auto& field = *entry;
+                std::cout << "  " << field->key() << " = " << field->value().str() << "   " << field->label()
+                          << "; " << convert_cli::accepted_values(*field) << "\n";
+            }
+            break;
+        }
+    }
+}
+
+int run(const convert_cli::Arguments& args) {
+    genetic_code_tables();  // a broken resource stops here, before any work
+    auto writer = get_writer(args.type, args.format);
+    for (const auto& [key, text] : args.settings) {
+        if (!writer->has_param(key)) throw ValueError("Unexpected keyword: " + key);
+        writer->set(key, convert_cli::parse_value(writer->field(key), text));
+    }
+    convert(args.source, args.dest, args.name, *writer);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    convert_cli::Arguments args;
+    try {
+        args = convert_cli::parse_arguments(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const convert_cli::UsageError& e) {
+        std::cerr << "loomset-convert: " << e.message << "\n" << convert_cli::usage();
+        return 2;
+    }
+    if (args.help) {
+        print_help();
+        return 0;
+    }
+    try {
+        return run(args);
+    } catch (const std::exception& e) {
+        std::cerr << error_kind(e) << ": " << e.what() << "\n";
+        return 1;
+    }
+}

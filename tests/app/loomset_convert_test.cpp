@@ -1,0 +1,111 @@
+// loomset-convert as users run it: the built program, real files, exit codes and messages.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "library/util/resources.h"
+#include "support/test_support.h"
+
+namespace loomset {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string quote(const std::string& text) {
+    return "'" + text + "'";
+}
+
+Run run(const std::string& arguments, const testing::TempDir& dir) {
+    auto program = executable_dir() / "loomset-convert";
+    auto err_file = dir / "stderr.txt";
+    std::string command = quote(program.string()) + " " + arguments + " 2>" + quote(err_file.string());
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer;
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        out.append(buffer.data(), n);
+    int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, testing::read_file(err_file)};
+}
+
+fs::path examples() {
+    return fs::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
+}
+
+TEST(LoomsetConvert, ConvertsAndPrintsInputAndOutput) {
+    testing::TempDir dir;
+    fs::create_directory(dir / "out");
+    auto result = run(quote((examples() / "nuclear.zip").string()) + " " + quote((dir / "out").string()) +
+                          " nuclear FILE Nexus",
+                      dir);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(
+        result.out,
+        "Input: nuclear.zip: Zip Archive, Fasta\nOutput: nuclear.nex: Single File, Interleaved NEXUS\n");
+    auto written = testing::read_file(dir / "out" / "nuclear.nex");
+    EXPECT_EQ(written.rfind("#NEXUS", 0), 0u);
+    EXPECT_NE(written.find("Rana_arvalis"), std::string::npos);
+}
+
+TEST(LoomsetConvert, SettingsGoThroughTheWritersFields) {
+    testing::TempDir dir;
+    auto source = dir.write("COI.fas", ">Rana temporaria\nACGT\n>Bufo bufo\nAC\n");
+    auto ok =
+        run(quote(source.string()) + " " + quote(dir.path().string()) + " padded file fasta --set padding=N",
+            dir);
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(testing::read_file(dir / "padded.fas"), ">Rana_temporaria\nACGT\n>Bufo_bufo\nACNN\n");
+
+    auto refused = run(
+        quote(source.string()) + " " + quote(dir.path().string()) + " x file fasta --set padding=xx", dir);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "ValueError: new value 'xx' for field 'padding' not in list\n");
+
+    auto unknown = run(
+        quote(source.string()) + " " + quote(dir.path().string()) + " x file fasta --set colour=red", dir);
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err, "ValueError: Unexpected keyword: colour\n");
+}
+
+TEST(LoomsetConvert, FailureLeavesNothingAtTheDestination) {
+    testing::TempDir dir;
+    dir.write("markers/a.fas", ">s1\nACGT\n");
+    dir.write("markers/b.fas", ">s1\nAC\n>s1\nGG\n");  // two different records of one sample
+    fs::create_directory(dir / "out");
+    auto result =
+        run(quote((dir / "markers").string()) + " " + quote((dir / "out").string()) + " all file nexus", dir);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("FormatError: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("b.fas"), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << "one line";
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
+    EXPECT_EQ(result.out, "Input: markers: Directory, Fasta\n");
+}
+
+TEST(LoomsetConvert, UsageErrorsAndHelp) {
+    testing::TempDir dir;
+    EXPECT_EQ(run("only two", dir).status, 2);
+    EXPECT_EQ(run("a b c file morse", dir).status, 2);
+    EXPECT_EQ(run("a b c folder fasta", dir).status, 2);
+    EXPECT_EQ(run("a b c file fasta --set", dir).status, 2);
+    auto help = run("--help", dir);
+    EXPECT_EQ(help.status, 0);
+    for (const char* expected : {"phylip", "partitionfinder", "iqtree", "padding", "sanitize", "yes or no"})
+        EXPECT_NE(help.out.find(expected), std::string::npos) << expected;
+    auto missing = run("/no/such/file . x file fasta", dir);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "FileNotFound: File not found: /no/such/file\n");
+}
+
+}  // namespace
+}  // namespace loomset
