@@ -25,18 +25,22 @@ int generate(const std::string& path, std::size_t sequences, std::size_t columns
     std::mt19937_64 random(seed);
     static const char kBases[] = "ACGT";
     std::string reference(columns, 'A');
-    for (auto& c : reference) c = kBases[random() % 4];
+    for (auto& c : reference)
+        c = kBases[random() % 4];
     std::ofstream out(path, std::ios::binary);
     std::string sequence;
     for (std::size_t s = 0; s < sequences; ++s) {
         sequence = reference;
         // About 5% of sites differ from the reference; a few gap runs.
-        for (std::size_t i = 0; i < columns / 20; ++i) sequence[random() % columns] = kBases[random() % 4];
+        for (std::size_t i = 0; i < columns / 20; ++i)
+            sequence[random() % columns] = kBases[random() % 4];
         std::size_t gap = random() % columns;
-        for (std::size_t i = gap; i < std::min(columns, gap + 30); ++i) sequence[i] = '-';
+        for (std::size_t i = gap; i < std::min(columns, gap + 30); ++i)
+            sequence[i] = '-';
         out << ">sample_" << s << "\n";
         for (std::size_t at = 0; at < columns; at += 60) {
-            out.write(sequence.data() + at, static_cast<std::streamsize>(std::min<std::size_t>(60, columns - at)));
+            out.write(sequence.data() + at,
+                      static_cast<std::streamsize>(std::min<std::size_t>(60, columns - at)));
             out.put('\n');
         }
     }
@@ -62,8 +66,8 @@ int run(const std::string& path, const std::filesystem::path& outdir) {
 
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("read %.3f\nwrite_fasta %.3f\nwrite_phylip %.3f\npeak_kib %ld\nsequences %zu\n", read, write_fasta,
-                write_phylip, usage.ru_maxrss, gene.column().size());
+    std::printf("read %.3f\nwrite_fasta %.3f\nwrite_phylip %.3f\npeak_kib %ld\nsequences %zu\n", read,
+                write_fasta, write_phylip, usage.ru_maxrss, gene.column().size());
     return 0;
 }
 
