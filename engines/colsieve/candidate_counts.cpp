@@ -77,6 +77,7 @@ struct Lanes {
                                              const GapLut& lut, Lanes& lanes) {
     const __m256i lo = load(lut.lo.data()), hi = load(lut.hi.data());
     const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi8(1), all = _mm256_set1_epi8(-1);
+    if (w == 0) return;  // no whole stripe of 32 columns: nothing to vote on
     std::uint8_t* cand = lanes.cand.data();
     std::uint8_t* votes = lanes.hits8.data();  // free until the counting pass
     std::memset(cand, 0, w);
@@ -184,8 +185,8 @@ ColumnCounts count_columns_candidate(std::span<const std::string_view> rows, std
     Lanes lanes(w);
     vote_candidates(rows.data(), std::min(n, kVoteRows), w, *lut, lanes);
     for (std::size_t r0 = 0; r0 < n; r0 += kBlockRows) {
-        std::memset(lanes.hits8.data(), 0, w);
-        std::memset(lanes.gaps8.data(), 0, w);
+        std::fill_n(lanes.hits8.data(), w, std::uint8_t{0});
+        std::fill_n(lanes.gaps8.data(), w, std::uint8_t{0});
         count_block(rows.data(), r0, std::min(n, r0 + kBlockRows), w, *lut, lanes);
         for (std::size_t j = 0; j < w; ++j) {
             lanes.hits[j] += lanes.hits8[j];

@@ -7,6 +7,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -81,7 +82,7 @@ bool count_site_gaps_avx2(std::span<const std::string_view> rows, std::size_t co
     const std::size_t w = columns - columns % 32;
     std::vector<std::uint8_t> gaps8(w);
     for (std::size_t r0 = 0; r0 < rows.size(); r0 += kBlockRows) {
-        std::memset(gaps8.data(), 0, w);
+        std::fill_n(gaps8.data(), w, std::uint8_t{0});
         count_block(rows.data(), r0, std::min(rows.size(), r0 + kBlockRows), w, lo.data(), hi.data(),
                     gaps8.data());
         for (std::size_t j = 0; j < w; ++j)
