@@ -4,7 +4,7 @@
 
 namespace loomset::engines::alnbridge {
 
-const std::vector<ParamGroupSpec>& MafftParams::spec() {
+const std::vector<ParamGroupSpec>& MafftParams::layout() {
     static const std::vector<ParamGroupSpec> groups = {
         {"general",
          "General",

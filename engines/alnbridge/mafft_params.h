@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engines/alnbridge/param_spec.h"
+#include "engines/alnbridge/param_layout.h"
 
 namespace loomset::engines::alnbridge {
 
@@ -17,7 +17,7 @@ struct MafftParams {
     } general;
 
     // The declared tree (keys, labels, choices, defaults, help texts).
-    static const std::vector<ParamGroupSpec>& spec();
+    static const std::vector<ParamGroupSpec>& layout();
     // Throws ValueError for a strategy or direction setting the driver does not know.
     void validate() const;
 };

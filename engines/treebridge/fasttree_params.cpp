@@ -6,7 +6,7 @@
 
 namespace loomset::engines::treebridge {
 
-const std::vector<ParamGroupSpec>& FastTreeParams::spec() {
+const std::vector<ParamGroupSpec>& FastTreeParams::layout() {
     static const std::vector<ParamGroupSpec> groups = {
         {"sequence",
          "Sequence",

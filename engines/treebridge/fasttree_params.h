@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engines/alnbridge/param_spec.h"
+#include "engines/alnbridge/param_layout.h"
 
 namespace loomset::engines::treebridge {
 
@@ -30,7 +30,7 @@ struct FastTreeParams {
     } topology;
 
     // The declared tree (keys, labels, choices, ranges, defaults, help texts).
-    static const std::vector<ParamGroupSpec>& spec();
+    static const std::vector<ParamGroupSpec>& layout();
     // The models offered for an alignment type, in list order: 4 gives jc and gtr, 20 gives
     // jtt, wag and lg.
     static std::vector<ParamChoice> models_for(int ncodes);

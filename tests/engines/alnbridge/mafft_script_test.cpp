@@ -91,20 +91,20 @@ TEST(MafftScript, IterationCapAndNames) {
 }
 
 TEST(MafftParams, DeclaredTree) {
-    const auto& spec = MafftParams::spec();
-    ASSERT_EQ(spec.size(), 1u);
-    EXPECT_EQ(spec[0].key, "general");
-    EXPECT_EQ(spec[0].label, "General");
-    ASSERT_EQ(spec[0].fields.size(), 2u);
-    const auto& strategy = spec[0].fields[0];
+    const auto& layout = MafftParams::layout();
+    ASSERT_EQ(layout.size(), 1u);
+    EXPECT_EQ(layout[0].key, "general");
+    EXPECT_EQ(layout[0].label, "General");
+    ASSERT_EQ(layout[0].fields.size(), 2u);
+    const auto& strategy = layout[0].fields[0];
     EXPECT_EQ(strategy.key, "strategy");
     EXPECT_EQ(strategy.default_value, "auto");
     EXPECT_EQ(strategy.help, strategy.label);
     ASSERT_EQ(strategy.choices.size(), 3u);
     EXPECT_EQ(strategy.choices[1].key, "fftns1");
     EXPECT_EQ(strategy.choices[1].text, "FFT-NS-1");
-    EXPECT_EQ(spec[0].fields[1].key, "adjustdirection");
-    EXPECT_EQ(spec[0].fields[1].default_value, "0");
+    EXPECT_EQ(layout[0].fields[1].key, "adjustdirection");
+    EXPECT_EQ(layout[0].fields[1].default_value, "0");
 }
 
 }  // namespace

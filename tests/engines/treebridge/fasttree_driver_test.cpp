@@ -36,20 +36,20 @@ void expect_newick_with(const std::string& tree, int count) {
 }
 
 TEST(FastTreeParams, DeclaredTree) {
-    const auto& spec = FastTreeParams::spec();
-    ASSERT_EQ(spec.size(), 3u);
+    const auto& layout = FastTreeParams::layout();
+    ASSERT_EQ(layout.size(), 3u);
     std::vector<std::string> keys;
-    for (const auto& g : spec)
+    for (const auto& g : layout)
         for (const auto& f : g.fields)
             keys.push_back(g.key + "." + f.key + "=" + f.default_value);
     EXPECT_EQ(keys, (std::vector<std::string>{"sequence.ncodes=4", "sequence.pseudo=no", "sequence.quote=no",
                                               "model.ml_model=jtt", "model.ncat=20", "model.second=yes",
                                               "model.fastest=yes", "topology.support=yes", "topology.spr=2",
                                               "topology.mlnni=-1", "topology.exhaustive=no"}));
-    EXPECT_EQ(spec[1].label, "Model Options");
-    EXPECT_EQ(spec[2].label, "Topology Refinement");
-    EXPECT_EQ(spec[1].fields[1].minimum, 1);
-    EXPECT_EQ(spec[1].fields[1].help,
+    EXPECT_EQ(layout[1].label, "Model Options");
+    EXPECT_EQ(layout[2].label, "Topology Refinement");
+    EXPECT_EQ(layout[1].fields[1].minimum, 1);
+    EXPECT_EQ(layout[1].fields[1].help,
               "The number of rate categories of sites.\nEnter 1 for no CAT model (default 20).");
     EXPECT_EQ(FastTreeParams::models_for(4).size(), 2u);
     EXPECT_EQ(FastTreeParams::models_for(20).front().key, "jtt");

@@ -74,31 +74,31 @@ const std::vector<OperatorSpec>& operator_specs() {
 class OperatorParams : public ::testing::TestWithParam<OperatorSpec> {};
 
 TEST_P(OperatorParams, DeclaresItsParametersInOrder) {
-    const auto& spec = GetParam();
-    auto op = spec.make();
+    const auto& layout = GetParam();
+    auto op = layout.make();
     auto root = op->params();
     std::vector<std::string> keys;
     for (const auto& field : op->fields())
         keys.push_back(field->key());
-    ASSERT_EQ(op->fields().size(), spec.params.size()) << spec.name;
-    for (std::size_t i = 0; i < spec.params.size(); ++i) {
+    ASSERT_EQ(op->fields().size(), layout.params.size()) << layout.name;
+    for (std::size_t i = 0; i < layout.params.size(); ++i) {
         const Field& field = *op->fields()[i];
-        const ParamSpec& want = spec.params[i];
-        EXPECT_EQ(field.key(), want.key) << spec.name;
-        EXPECT_EQ(field.label(), want.key) << spec.name;
+        const ParamSpec& want = layout.params[i];
+        EXPECT_EQ(field.key(), want.key) << layout.name;
+        EXPECT_EQ(field.label(), want.key) << layout.name;
         EXPECT_EQ(field.type() ? field.type()->name() : std::string(), want.type)
-            << spec.name << "." << want.key;
-        EXPECT_EQ(field.default_value().repr(), want.default_repr) << spec.name << "." << want.key;
-        EXPECT_EQ(field.value(), field.default_value()) << spec.name << "." << want.key;
+            << layout.name << "." << want.key;
+        EXPECT_EQ(field.default_value().repr(), want.default_repr) << layout.name << "." << want.key;
+        EXPECT_EQ(field.value(), field.default_value()) << layout.name << "." << want.key;
     }
     // One positional value too many, and a key that is no parameter, are refused.
-    std::vector<Value> too_many(spec.params.size() + 1, Value());
-    EXPECT_EQ(thrown_by([&] { op->update(too_many); }).message, "Too many arguments") << spec.name;
+    std::vector<Value> too_many(layout.params.size() + 1, Value());
+    EXPECT_EQ(thrown_by([&] { op->update(too_many); }).message, "Too many arguments") << layout.name;
     EXPECT_EQ(thrown_by([&] {
                   op->update({}, {{"no_such_key", 1}});
               }).message,
               "Unexpected keyword: no_such_key")
-        << spec.name;
+        << layout.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllOperators, OperatorParams, ::testing::ValuesIn(operator_specs()),

@@ -246,13 +246,13 @@ TEST(WriterParams, DeclaredFieldsConstructionValuesAndShownParameters) {
         for (const auto& [format, factory] : formats) {
             SCOPED_TRACE(label(type, format));
             const Kind kind = kind_of(type, format);
-            const KindSpec& spec = kinds().at(kind);
+            const KindSpec& layout = kinds().at(kind);
             auto writer = factory();
 
             std::vector<std::string> declared;
             for (const auto& field : writer->param_table().fields())
                 declared.push_back(field.key());
-            EXPECT_EQ(declared, spec.declared);
+            EXPECT_EQ(declared, layout.declared);
 
             for (const auto& field : writer->param_table().fields()) {
                 SCOPED_TRACE(field.key());
@@ -278,7 +278,7 @@ TEST(WriterParams, DeclaredFieldsConstructionValuesAndShownParameters) {
             EXPECT_EQ(group->key(), "root");
             for (const auto& child : *group)
                 shown.push_back(param_key(child));
-            EXPECT_EQ(shown, spec.shown);
+            EXPECT_EQ(shown, layout.shown);
 
             // Construction values, and update() putting the declared defaults back.
             auto values = construction_values(format);
@@ -286,7 +286,7 @@ TEST(WriterParams, DeclaredFieldsConstructionValuesAndShownParameters) {
             EXPECT_EQ(writer->get("translate_gap"), Value(values[1]));
             EXPECT_EQ(writer->get("padding"), Value(values[2]));
             writer->update();
-            for (const auto& key : spec.declared)
+            for (const auto& key : layout.declared)
                 EXPECT_EQ(writer->get(key), declaration(kind, key).value) << key;
         }
     }
