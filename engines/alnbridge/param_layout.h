@@ -3,9 +3,12 @@
 // choices, default and help text. The parameter model builds its Field/Group tree and the
 // GUI its editors from these tables; the drivers read their values from plain structs.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "library/model/group.h"
 
 namespace loomset::engines {
 
@@ -29,5 +32,9 @@ struct ParamGroupSpec {
     std::string label;
     std::vector<ParamFieldSpec> fields;
 };
+
+// The parameter tree of a driver: a root group "root" holding one group per table entry,
+// each with its declared fields (type, choices shown by their texts, default, minimum).
+std::shared_ptr<Group> make_param_group(const std::vector<ParamGroupSpec>& layout);
 
 }  // namespace loomset::engines
