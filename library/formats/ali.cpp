@@ -24,6 +24,17 @@ SampleKey split_header(std::string_view header) {
 
 }  // namespace
 
+void write_header(ByteWriter& out, std::size_t length, std::size_t otus, std::size_t unknown) {
+    // In this order, so the figure is the same double every time.
+    double percent = static_cast<double>(unknown) / static_cast<double>(length * otus) * 100.0;
+    for (const std::string& line :
+         {"#Number of positions: " + std::to_string(length), "#Number of OTUs: " + std::to_string(otus),
+          "#Percent of ?: " + shortest_repr(percent), std::string("#")}) {
+        out.write(line);
+        out.write(kLineEnd);
+    }
+}
+
 GeneSeries gene_from_path(const PathLike& path) {
     LineReader lines(open_read(path));
     RecordCollector records(path);
@@ -74,17 +85,8 @@ void gene_to_path(const GeneSeries& gene, const PathLike& path) {
         for (char c : column.text(row))
             unknown += c == '?' || c == 'N' || c == 'n';
     }
-    // In this order, so the figure is the same double every time.
-    double percent = static_cast<double>(unknown) / static_cast<double>(length * column.size()) * 100.0;
     auto out = open_write(path);
-    out->write("#Number of positions: " + std::to_string(length));
-    out->write(kLineEnd);
-    out->write("#Number of OTUs: " + std::to_string(column.size()));
-    out->write(kLineEnd);
-    out->write("#Percent of ?: " + shortest_repr(percent));
-    out->write(kLineEnd);
-    out->write("#");
-    out->write(kLineEnd);
+    write_header(*out, length, column.size(), unknown);
     std::string buffer;
     for (std::size_t row = 0; row < column.size(); ++row) {
         out->write(">");

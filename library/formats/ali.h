@@ -11,4 +11,8 @@ namespace loomset::ali {
 GeneSeries gene_from_path(const PathLike& path);
 void gene_to_path(const GeneSeries& gene, const PathLike& path);
 
+// The four header lines of a file of `otus` sequences of `length` characters, `unknown` of
+// them "?" once written (the caller counts "N" and "n" too).
+void write_header(ByteWriter& out, std::size_t length, std::size_t otus, std::size_t unknown);
+
 }  // namespace loomset::ali

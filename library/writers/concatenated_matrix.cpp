@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "library/formats/ali.h"
 #include "library/formats/format_error.h"
 #include "library/formats/gene_text.h"
 #include "library/util/error.h"
-#include "library/util/number_format.h"
 #include "library/writers/phylip_names.h"
 
 namespace loomset {
@@ -99,17 +99,8 @@ void ali_to_path(const ConcatenatedMatrix& matrix, const PathLike& path) {
                 unknown += c == '?' || c == 'N' || c == 'n';
         });
     }
-    // In this order, so the figure is the same double every time.
-    double percent = static_cast<double>(unknown) / static_cast<double>(length * matrix.rows()) * 100.0;
     auto out = open_write(path);
-    out->write("#Number of positions: " + std::to_string(length));
-    out->write(kLineEnd);
-    out->write("#Number of OTUs: " + std::to_string(matrix.rows()));
-    out->write(kLineEnd);
-    out->write("#Percent of ?: " + shortest_repr(percent));
-    out->write(kLineEnd);
-    out->write("#");
-    out->write(kLineEnd);
+    ali::write_header(*out, length, matrix.rows(), unknown);
     std::string buffer;
     for (std::size_t row = 0; row < matrix.rows(); ++row) {
         out->write(">");
