@@ -8,6 +8,8 @@ PACKAGES=(
     cmake ninja-build g++ pkg-config clang-format
     # core libraries
     libzip-dev libutf8proc-dev nlohmann-json3-dev
+    # allocator of the programs
+    libmimalloc-dev
     # tests and benchmarks
     libgtest-dev googletest libbenchmark-dev zip unzip
     # user interface

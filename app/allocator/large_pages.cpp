@@ -1,0 +1,20 @@
+// Linked into every program (not into the test runners under sanitizers): the programs
+// allocate through mimalloc, which replaces malloc and operator new process-wide.
+//
+// Why: a dataset is held as hundreds of thousands of separately allocated sequence texts
+// (each about a kilobyte). glibc's allocator spends much of a large concatenation sorting
+// its bins for such requests, and the kernel much of the rest faulting in 4 KiB pages one
+// by one. mimalloc's size classes make each allocation cheap, and 2 MiB pages (transparent
+// huge pages, where the system offers them) cut the page faults by a factor of 512. The
+// setting is a default: MIMALLOC_LARGE_OS_PAGES=0 in the environment still turns it off.
+
+#include <mimalloc.h>
+
+namespace {
+
+const bool large_pages = [] {
+    mi_option_set_enabled_default(mi_option_large_os_pages, true);
+    return true;
+}();
+
+}  // namespace
