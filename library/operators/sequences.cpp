@@ -3,25 +3,11 @@
 #include <array>
 
 #include "library/model/sequence_utils.h"
+#include "library/util/byte_set.h"
 
 namespace loomset {
 
 namespace {
-
-using ByteSet = std::array<bool, 256>;
-
-ByteSet byte_set(std::string_view characters) {
-    ByteSet set{};
-    for (char c : characters)
-        set[static_cast<unsigned char>(c)] = true;
-    return set;
-}
-
-bool contains_any(std::string_view text, const ByteSet& set) {
-    for (char c : text)
-        if (set[static_cast<unsigned char>(c)]) return true;
-    return false;
-}
 
 // Replaces every character of `from` by `to` in the gene's texts; `field` names the
 // metadata that then holds `to` alone.
@@ -31,13 +17,14 @@ std::optional<GeneSeries> unify(const GeneSeries& gene, const Value& parameter, 
     const std::string& from = gene.*field;
     if (target.empty() || from.empty()) return gene;
     const char to = char_param(parameter, key);
-    ByteSet replaced = byte_set(from);
-    replaced[static_cast<unsigned char>(to)] = false;
+    ByteSet replaced(from);
+    replaced.erase(to);
     auto result = with_transformed_texts(gene, [&](std::string_view text) -> std::optional<std::string> {
-        if (!contains_any(text, replaced)) return std::nullopt;
+        const std::size_t first = replaced.find_in(text);
+        if (first == std::string_view::npos) return std::nullopt;
         std::string out(text);
-        for (char& c : out)
-            if (replaced[static_cast<unsigned char>(c)]) c = to;
+        for (std::size_t i = first; i < out.size(); ++i)
+            if (replaced.contains(out[i])) out[i] = to;
         return out;
     });
     GeneSeries copy = std::move(*result);
@@ -69,16 +56,17 @@ std::optional<GeneSeries> OpTranslateSequences::call(const GeneSeries& gene) {
     const auto& translation = field("translation").value().opaque_as<CharTranslation>();
     if (translation.empty()) return gene;
     std::array<const std::optional<std::string>*, 256> table{};
-    ByteSet mapped{};
+    ByteSet mapped;
     for (const auto& [from, to] : translation) {
         table[static_cast<unsigned char>(from)] = &to;
-        mapped[static_cast<unsigned char>(from)] = true;
+        mapped.insert(from);
     }
     return with_transformed_texts(gene, [&](std::string_view text) -> std::optional<std::string> {
-        if (!contains_any(text, mapped)) return std::nullopt;
-        std::string out;
+        const std::size_t first = mapped.find_in(text);
+        if (first == std::string_view::npos) return std::nullopt;
+        std::string out(text.substr(0, first));
         out.reserve(text.size());
-        for (char c : text) {
+        for (char c : text.substr(first)) {
             const auto* to = table[static_cast<unsigned char>(c)];
             if (!to)
                 out += c;

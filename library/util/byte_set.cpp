@@ -1,0 +1,50 @@
+#include "library/util/byte_set.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace loomset {
+
+void ByteSet::insert(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (table_[b]) return;
+    table_[b] = true;
+    members_[size_++] = b;
+}
+
+void ByteSet::erase(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (!table_[b]) return;
+    table_[b] = false;
+    auto* end = members_.data() + size_;
+    std::remove(members_.data(), end, b);
+    --size_;
+}
+
+std::size_t ByteSet::find_in(std::string_view text) const {
+    if (size_ == 0) return std::string_view::npos;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (size_ <= kVectorMembers) {
+        __m128i wanted[kVectorMembers];
+        for (std::size_t k = 0; k < size_; ++k)
+            wanted[k] = _mm_set1_epi8(static_cast<char>(members_[k]));
+        for (; i + 16 <= text.size(); i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            __m128i hit = _mm_cmpeq_epi8(block, wanted[0]);
+            for (std::size_t k = 1; k < size_; ++k)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi8(block, wanted[k]));
+            if (const int mask = _mm_movemask_epi8(hit))
+                return i + static_cast<std::size_t>(__builtin_ctz(mask));
+        }
+    }
+#endif
+    for (; i < text.size(); ++i)
+        if (table_[static_cast<unsigned char>(text[i])]) return i;
+    return std::string_view::npos;
+}
+
+}  // namespace loomset

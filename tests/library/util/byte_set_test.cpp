@@ -1,0 +1,63 @@
+#include "library/util/byte_set.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace loomset {
+namespace {
+
+struct FindCase {
+    std::string members;
+    std::string text;
+    std::size_t expected;
+};
+
+// The 16-byte scan and the table agree on where the first member is, wherever it falls
+// (inside the first block, in a later block, in the tail after the last whole block).
+TEST(ByteSet, FindsTheFirstMemberAnywhere) {
+    const std::string long_text(40, 'A');
+    auto with = [&](std::size_t at, char c) {
+        std::string t = long_text;
+        t[at] = c;
+        return t;
+    };
+    const std::size_t npos = std::string_view::npos;
+    const FindCase cases[] = {
+        {"", "ACGT", npos},
+        {"N", "", npos},
+        {"N", "ACGTN", 4},
+        {"N", with(0, 'N'), 0},
+        {"N", with(15, 'N'), 15},
+        {"N", with(16, 'N'), 16},
+        {"N", with(37, 'N'), 37},
+        {"N?", with(20, '?') + "N", 20},
+        {" ", long_text, npos},
+        {"\xff", with(33, '\xff'), 33},
+        {"\x01", with(17, '\x81'), npos},
+        // more members than compared per block: found through the table
+        {"abcdefghijk", with(30, 'k'), 30},
+        {"abcdefghijk", long_text, npos},
+    };
+    for (const auto& c : cases) {
+        const ByteSet set(c.members);
+        EXPECT_EQ(set.find_in(c.text), c.expected) << "members '" << c.members << "' in '" << c.text << "'";
+        EXPECT_EQ(set.any_in(c.text), c.expected != npos);
+    }
+}
+
+TEST(ByteSet, EraseRemovesOnlyThatMember) {
+    ByteSet set("N?-");
+    set.erase('?');
+    set.erase('x');  // not a member: no change
+    EXPECT_TRUE(set.contains('N'));
+    EXPECT_FALSE(set.contains('?'));
+    EXPECT_EQ(set.find_in(std::string(20, 'A') + "?-"), 21u);
+    set.erase('N');
+    set.erase('-');
+    EXPECT_TRUE(set.empty());
+    EXPECT_FALSE(set.any_in("N?-"));
+}
+
+}  // namespace
+}  // namespace loomset
