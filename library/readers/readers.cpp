@@ -11,6 +11,7 @@
 #include "library/operators/invalid_gene_series.h"
 #include "library/operators/sequences.h"
 #include "library/operators/validation.h"
+#include "library/readers/read_ahead.h"
 
 namespace loomset {
 
@@ -71,22 +72,20 @@ protected:
                 };
             }
             case FileType::Directory: {
-                // Entries in the order the file system lists them; each parsed when drawn.
-                auto it = std::make_shared<fs::directory_iterator>(path);
-                return [it, from_path]() -> std::optional<GeneSeries> {
-                    if (*it == fs::directory_iterator()) return std::nullopt;
-                    fs::path entry = (*it)->path();
-                    ++*it;
-                    return from_path(PathLike(entry));
-                };
+                // Entries in the order the file system lists them.
+                auto entries = std::make_shared<std::vector<fs::path>>();
+                for (const auto& entry : fs::directory_iterator(path))
+                    entries->push_back(entry.path());
+                return read_ahead(entries->size(), [entries, from_path](std::size_t i) {
+                    return from_path(PathLike((*entries)[i]));
+                });
             }
             case FileType::ZipArchive: {
+                // Only the background thread touches the archive once reading starts.
                 auto entries = std::make_shared<std::vector<ZipPath>>(ZipPath(path).iterdir());
-                auto next = std::make_shared<std::size_t>(0);
-                return [entries, next, from_path]() -> std::optional<GeneSeries> {
-                    if (*next == entries->size()) return std::nullopt;
-                    return from_path(PathLike((*entries)[(*next)++]));
-                };
+                return read_ahead(entries->size(), [entries, from_path](std::size_t i) {
+                    return from_path(PathLike((*entries)[i]));
+                });
             }
         }
         throw InternalError("unknown container");

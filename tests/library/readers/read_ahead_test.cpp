@@ -1,0 +1,82 @@
+#include "library/readers/read_ahead.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace loomset {
+namespace {
+
+GeneSeries gene(std::size_t i) {
+    return GeneSeries(Series::seqids("gene" + std::to_string(i), {"a"}, {std::string(i, 'A')}));
+}
+
+// Draws everything, turning errors into "error:<message>" entries.
+std::vector<std::string> draw_all(GeneStream::Generator& next, std::size_t count) {
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i <= count; ++i) {
+        try {
+            auto g = next();
+            if (!g) break;
+            seen.push_back(g->name());
+        } catch (const std::exception& e) {
+            seen.push_back(std::string("error:") + e.what());
+        }
+    }
+    return seen;
+}
+
+TEST(ReadAhead, GivesTheItemsInOrderAndEachErrorAtItsPlace) {
+    for (std::size_t depth : {1u, 2u, 5u}) {
+        std::atomic<int> parsed = 0;
+        auto next = read_ahead(
+            8,
+            [&](std::size_t i) {
+                ++parsed;
+                if (i == 3 || i == 7) throw std::runtime_error("bad file " + std::to_string(i));
+                return gene(i);
+            },
+            depth);
+        EXPECT_EQ(draw_all(next, 8),
+                  (std::vector<std::string>{"gene0", "gene1", "gene2", "error:bad file 3", "gene4", "gene5",
+                                            "gene6", "error:bad file 7"}))
+            << "depth " << depth;
+        EXPECT_EQ(parsed, 8);
+        EXPECT_FALSE(next());  // spent
+    }
+}
+
+TEST(ReadAhead, ReadsNothingBeforeTheFirstDrawAndStaysWithinItsDepth) {
+    std::atomic<std::size_t> parsed = 0;
+    {
+        auto next = read_ahead(100, [&](std::size_t i) {
+            ++parsed;
+            return gene(i);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(parsed, 0u);
+        ASSERT_TRUE(next());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // one handed out, at most two waiting, and possibly one more being parsed
+        EXPECT_LE(parsed, 4u);
+    }  // dropping the generator stops the reading
+    EXPECT_LE(parsed, 4u);
+}
+
+TEST(ReadAhead, NoItems) {
+    bool called = false;
+    auto next = read_ahead(0, [&](std::size_t i) {
+        called = true;
+        return gene(i);
+    });
+    EXPECT_FALSE(next());
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace loomset
