@@ -138,9 +138,29 @@ std::string nfkc(const std::string& text) {
     return std::string(reinterpret_cast<const char*>(result), static_cast<std::size_t>(size));
 }
 
+// ASCII text is its own NFKC form and has no letter to replace: only the splitting step
+// applies. Names are nearly always ASCII, and a dataset has one per sample and marker.
+std::string sanitize_ascii(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool separator = false;
+    for (char c : text) {
+        if (ascii_alnum(static_cast<unsigned char>(c))) {
+            if (separator && !out.empty()) out += '_';
+            separator = false;
+            out += c;
+        } else {
+            separator = true;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string sanitize(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return sanitize_ascii(text);
     const std::string normal = nfkc(valid_utf8(text));
     const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(normal.data());
     const auto size = static_cast<utf8proc_ssize_t>(normal.size());

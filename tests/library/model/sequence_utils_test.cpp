@@ -64,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SanitizeCase{"M\xc3\xbcller", "Mueller"},      // Müller
                       SanitizeCase{"M\x75\xcc\x88ller", "Mueller"},  // u + combining diaeresis: NFKC composes
                       SanitizeCase{" _x_ ", "x"}, SanitizeCase{"?!", ""}, SanitizeCase{"", ""},
+                      SanitizeCase{"\tgen\x01us 2\x7f", "gen_us_2"},           // ASCII controls separate
                       SanitizeCase{"\xc3\x86r\xc3\xb8 Island", "Aer_Island"},  // Ærø: ø is a separator
                       SanitizeCase{"\xc2\xb5m", "m"},                          // µ: NFKC gives Greek mu
                       SanitizeCase{"x\xc2\xb2", "x2"},                         // ²: NFKC gives 2
