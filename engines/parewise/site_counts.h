@@ -39,4 +39,7 @@ std::vector<SiteFrequencies> count_site_frequencies(std::span<const std::string_
 // The class of a site from its frequencies (walked in ascending character order).
 SiteClassificationType classify_site(const SiteFrequencies& frequencies);
 
+// The class of a site holding `distinct` different residues, `repeated` of them at least twice.
+SiteClassificationType class_from_counts(int repeated, int distinct);
+
 }  // namespace loomset::engines::parewise
