@@ -257,12 +257,18 @@ std::vector<std::uint32_t> count_site_gaps(std::span<const std::string_view> row
 SiteCounts count_and_classify_sites(std::span<const std::string_view> rows, std::size_t columns,
                                     const GapChars& gap_chars) {
     SiteCounts out;
+    std::vector<std::size_t> open;
+    if (!count_and_classify_sites_avx512(rows, columns, gap_chars, out, open))
+        return count_and_classify_sites_generic(rows, columns, gap_chars);
+    if (!open.empty()) count_sites_exactly(rows, open, make_gap_bytes(gap_chars), out);
+    return out;
+}
+
+SiteCounts count_and_classify_sites_generic(std::span<const std::string_view> rows, std::size_t columns,
+                                            const GapChars& gap_chars) {
+    SiteCounts out;
     const GapBytes gap_bytes = make_gap_bytes(gap_chars);
     std::vector<std::size_t> open;
-    if (count_and_classify_sites_avx512(rows, columns, gap_chars, out, open)) {
-        if (!open.empty()) count_sites_exactly(rows, open, gap_bytes, out);
-        return out;
-    }
     out.gaps.resize(columns);
     out.classes.resize(columns);
     ChunkState state(std::min(kChunk, columns));

@@ -32,6 +32,11 @@ struct SiteCounts {
 SiteCounts count_and_classify_sites(std::span<const std::string_view> rows, std::size_t columns,
                                     const GapChars& gap_chars);
 
+// The same without vector extensions: what count_and_classify_sites falls back to when the CPU
+// lacks them or a gap character is not ASCII.
+SiteCounts count_and_classify_sites_generic(std::span<const std::string_view> rows, std::size_t columns,
+                                            const GapChars& gap_chars);
+
 // Exact frequencies of every site.
 std::vector<SiteFrequencies> count_site_frequencies(std::span<const std::string_view> rows,
                                                     std::size_t columns, const GapChars& gap_chars);
