@@ -55,6 +55,7 @@ void MSA::ensure_counts(bool classes) const {
         for (std::size_t i = 0; i < original_length_; ++i)
             g[i] = rounded_gappyness(gaps[i], rows_.size());
         gappyness_ = std::move(g);
+        gap_counts_ = std::move(gaps);
     }
 }
 
@@ -74,7 +75,8 @@ const std::vector<SiteFrequencies>& MSA::site_character_frequencies() const {
 }
 
 double MSA::smart_gap_threshold() const {
-    return threshold_from_gappyness(site_gappyness());
+    ensure_counts(false);
+    return threshold_from_gap_counts(gap_counts_, rows_.size());
 }
 
 void MSA::trim(TrimmingMode mode, std::optional<double> gap_threshold) {
