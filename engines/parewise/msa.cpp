@@ -75,7 +75,9 @@ const std::vector<SiteFrequencies>& MSA::site_character_frequencies() const {
 }
 
 double MSA::smart_gap_threshold() const {
-    ensure_counts(false);
+    // Two of the three smart-gap modes also need the classes, and one pass counting both costs
+    // much less than a pass for the gaps and then one for the classes.
+    ensure_counts(true);
     return threshold_from_gap_counts(gap_counts_, rows_.size());
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "engines/parewise/gap_counts_avx2.h"
-#include "engines/parewise/site_classes_avx512.h"
+#include "engines/parewise/site_counts_avx512.h"
 
 namespace loomset::engines::parewise {
 
@@ -242,6 +242,7 @@ void count_tile(std::span<const std::string_view> rows, const std::size_t* sites
 std::vector<std::uint32_t> count_site_gaps(std::span<const std::string_view> rows, std::size_t columns,
                                            const GapChars& gap_chars) {
     std::vector<std::uint32_t> gaps;
+    if (count_site_gaps_avx512(rows, columns, gap_chars, gaps)) return gaps;
     if (count_site_gaps_avx2(rows, columns, gap_chars, gaps)) return gaps;
     gaps.resize(columns);
     const GapBytes gap_bytes = make_gap_bytes(gap_chars);

@@ -26,14 +26,16 @@ struct SiteCounts {
     std::vector<SiteClassificationType> classes;
 };
 
-// Gap counts and classes in one pass. Most sites are classified from the first two distinct
-// characters of the site and how often they and the rest occur (counted up to 2); the few
-// sites this leaves open are counted exactly afterwards.
+// Gap counts and classes in one pass: with AVX-512 where the CPU has it (sites holding other
+// bytes than letters and gap characters are then counted exactly afterwards), otherwise the
+// generic pass below.
 SiteCounts count_and_classify_sites(std::span<const std::string_view> rows, std::size_t columns,
                                     const GapChars& gap_chars);
 
-// The same without vector extensions: what count_and_classify_sites falls back to when the CPU
-// lacks them or a gap character is not ASCII.
+// The same without hand-written vector code (what count_and_classify_sites falls back to when the
+// CPU lacks AVX-512 or a gap character is not ASCII). Most sites are classified from the first
+// two distinct characters of the site and how often they and the rest occur (counted up to 2);
+// the few sites this leaves open are counted exactly afterwards.
 SiteCounts count_and_classify_sites_generic(std::span<const std::string_view> rows, std::size_t columns,
                                             const GapChars& gap_chars);
 

@@ -1,7 +1,8 @@
 #pragma once
-// Gap counts and site classes in one streaming pass with AVX-512 (BW and VBMI).
+// Gap counts, alone or with the site classes, in one streaming pass with AVX-512 (BW and VBMI).
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,12 @@
 #include "engines/parewise/types.h"
 
 namespace loomset::engines::parewise {
+
+// Sets `gaps` to the number of gap characters in each of the first `columns` sites and returns
+// true; returns false (leaving `gaps` alone) when the CPU lacks the instructions or a gap
+// character is not ASCII.
+bool count_site_gaps_avx512(std::span<const std::string_view> rows, std::size_t columns,
+                            const GapChars& gap_chars, std::vector<std::uint32_t>& gaps);
 
 // Sets `out` to the gap counts and classes of the first `columns` sites and returns true;
 // returns false (leaving `out` alone) when the CPU lacks the instructions or a gap character is
