@@ -55,6 +55,7 @@ void MSA::ensure_counts(bool classes) const {
         for (std::size_t i = 0; i < original_length_; ++i)
             g[i] = rounded_gappyness(gaps[i], rows_.size());
         gappyness_ = std::move(g);
+        gap_counts_ = std::move(gaps);
     }
 }
 
@@ -74,7 +75,10 @@ const std::vector<SiteFrequencies>& MSA::site_character_frequencies() const {
 }
 
 double MSA::smart_gap_threshold() const {
-    return threshold_from_gappyness(site_gappyness());
+    // Two of the three smart-gap modes also need the classes, and one pass counting both costs
+    // much less than a pass for the gaps and then one for the classes.
+    ensure_counts(true);
+    return threshold_from_gap_counts(gap_counts_, rows_.size());
 }
 
 void MSA::trim(TrimmingMode mode, std::optional<double> gap_threshold) {

@@ -4,6 +4,7 @@
 // Not safe for concurrent use (the statistics are cached on first read).
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -74,6 +75,7 @@ private:
     std::vector<std::size_t> keep_;
     std::vector<std::size_t> trim_;
 
+    mutable std::vector<std::uint32_t> gap_counts_;  // set with gappyness_
     mutable std::optional<std::vector<double>> gappyness_;
     mutable std::optional<std::vector<SiteClassificationType>> classes_;
     mutable std::optional<std::vector<SiteFrequencies>> frequencies_;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engines/parewise/gap_counts_avx2.h"
+#include "engines/parewise/site_counts_avx512.h"
 
 namespace loomset::engines::parewise {
 
@@ -173,34 +174,44 @@ struct Seen {
     std::array<std::uint64_t, 4> twice{};
 };
 
-// Classifies the given sites exactly, reading the rows in order.
-void classify_open_sites(std::span<const std::string_view> rows, const std::vector<std::size_t>& sites,
-                         const GapBytes& gaps, std::vector<SiteClassificationType>& classes) {
-    std::vector<Seen> seen(sites.size());
-    for (const auto& row : rows) {
-        const auto* p = row_at(row, 0);
-        for (std::size_t t = 0; t < sites.size(); ++t) {
-            const std::uint8_t x = upper(p[sites[t]]);
-            const std::uint64_t bit = std::uint64_t{1} << (x & 63);
-            Seen& s = seen[t];
-            s.twice[x >> 6] |= s.once[x >> 6] & bit;
-            s.once[x >> 6] |= bit;
-        }
-    }
+// Counts the given sites (ascending) exactly: gap counts and classes. The sites are taken a
+// tile at a time and every row is read in order over the tile, so that each row's bytes are
+// read at ascending addresses and the tile's state stays in the L1 cache.
+void count_sites_exactly(std::span<const std::string_view> rows, const std::vector<std::size_t>& sites,
+                         const GapBytes& gaps, SiteCounts& out) {
+    constexpr std::size_t kExactTile = 256;
     std::array<std::uint64_t, 4> gap_bits{};
     for (std::size_t c = 0; c < 256; ++c) {
         if (gaps.table[c]) gap_bits[c >> 6] |= std::uint64_t{1} << (c & 63);
     }
-    using T = SiteClassificationType;
-    for (std::size_t t = 0; t < sites.size(); ++t) {
-        int repeated = 0, distinct = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            repeated += std::popcount(seen[t].twice[k] & ~gap_bits[k]);
-            distinct += std::popcount(seen[t].once[k] & ~gap_bits[k]);
+    std::vector<Seen> seen(std::min(kExactTile, sites.size()));
+    std::vector<std::uint32_t> gap_counts(seen.size());
+    for (std::size_t t0 = 0; t0 < sites.size(); t0 += kExactTile) {
+        const std::size_t n = std::min(kExactTile, sites.size() - t0);
+        const std::size_t* tile = sites.data() + t0;
+        std::fill_n(seen.begin(), n, Seen{});
+        std::fill_n(gap_counts.begin(), n, 0u);
+        for (const auto& row : rows) {
+            const auto* p = row_at(row, 0);
+            for (std::size_t t = 0; t < n; ++t) {
+                const std::uint8_t c = p[tile[t]];
+                gap_counts[t] += gaps.table[c] ? 1 : 0;
+                const std::uint8_t x = upper(c);
+                const std::uint64_t bit = std::uint64_t{1} << (x & 63);
+                Seen& s = seen[t];
+                s.twice[x >> 6] |= s.once[x >> 6] & bit;
+                s.once[x >> 6] |= bit;
+            }
         }
-        classes[sites[t]] = repeated >= 2   ? T::parsimony_informative
-                            : repeated == 1 ? (distinct == 1 ? T::constant : T::singleton)
-                                            : T::other;
+        for (std::size_t t = 0; t < n; ++t) {
+            int repeated = 0, distinct = 0;
+            for (std::size_t k = 0; k < 4; ++k) {
+                repeated += std::popcount(seen[t].twice[k] & ~gap_bits[k]);
+                distinct += std::popcount(seen[t].once[k] & ~gap_bits[k]);
+            }
+            out.gaps[tile[t]] = gap_counts[t];
+            out.classes[tile[t]] = class_from_counts(repeated, distinct);
+        }
     }
 }
 
@@ -231,6 +242,7 @@ void count_tile(std::span<const std::string_view> rows, const std::size_t* sites
 std::vector<std::uint32_t> count_site_gaps(std::span<const std::string_view> rows, std::size_t columns,
                                            const GapChars& gap_chars) {
     std::vector<std::uint32_t> gaps;
+    if (count_site_gaps_avx512(rows, columns, gap_chars, gaps)) return gaps;
     if (count_site_gaps_avx2(rows, columns, gap_chars, gaps)) return gaps;
     gaps.resize(columns);
     const GapBytes gap_bytes = make_gap_bytes(gap_chars);
@@ -246,11 +258,21 @@ std::vector<std::uint32_t> count_site_gaps(std::span<const std::string_view> row
 SiteCounts count_and_classify_sites(std::span<const std::string_view> rows, std::size_t columns,
                                     const GapChars& gap_chars) {
     SiteCounts out;
+    std::vector<std::size_t> open;
+    if (!count_and_classify_sites_avx512(rows, columns, gap_chars, out, open))
+        return count_and_classify_sites_generic(rows, columns, gap_chars);
+    if (!open.empty()) count_sites_exactly(rows, open, make_gap_bytes(gap_chars), out);
+    return out;
+}
+
+SiteCounts count_and_classify_sites_generic(std::span<const std::string_view> rows, std::size_t columns,
+                                            const GapChars& gap_chars) {
+    SiteCounts out;
+    const GapBytes gap_bytes = make_gap_bytes(gap_chars);
+    std::vector<std::size_t> open;
     out.gaps.resize(columns);
     out.classes.resize(columns);
-    const GapBytes gap_bytes = make_gap_bytes(gap_chars);
     ChunkState state(std::min(kChunk, columns));
-    std::vector<std::size_t> open;
     for (std::size_t c0 = 0; c0 < columns; c0 += kChunk) {
         const std::size_t w = std::min(kChunk, columns - c0);
         scan_chunk(rows.data(), rows.size(), c0, w, gap_bytes, true, state);
@@ -263,7 +285,7 @@ SiteCounts count_and_classify_sites(std::span<const std::string_view> rows, std:
             }
         }
     }
-    if (!open.empty()) classify_open_sites(rows, open, gap_bytes, out.classes);
+    if (!open.empty()) count_sites_exactly(rows, open, gap_bytes, out);
     return out;
 }
 
@@ -288,6 +310,13 @@ std::vector<SiteFrequencies> count_site_frequencies(std::span<const std::string_
         }
     }
     return out;
+}
+
+SiteClassificationType class_from_counts(int repeated, int distinct) {
+    using T = SiteClassificationType;
+    if (repeated >= 2) return T::parsimony_informative;
+    if (repeated == 1) return distinct == 1 ? T::constant : T::singleton;
+    return T::other;
 }
 
 SiteClassificationType classify_site(const SiteFrequencies& frequencies) {

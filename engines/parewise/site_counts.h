@@ -26,11 +26,18 @@ struct SiteCounts {
     std::vector<SiteClassificationType> classes;
 };
 
-// Gap counts and classes in one pass. Most sites are classified from the first two distinct
-// characters of the site and how often they and the rest occur (counted up to 2); the few
-// sites this leaves open are counted exactly afterwards.
+// Gap counts and classes in one pass: with AVX-512 where the CPU has it (sites holding other
+// bytes than letters and gap characters are then counted exactly afterwards), otherwise the
+// generic pass below.
 SiteCounts count_and_classify_sites(std::span<const std::string_view> rows, std::size_t columns,
                                     const GapChars& gap_chars);
+
+// The same without hand-written vector code (what count_and_classify_sites falls back to when the
+// CPU lacks AVX-512 or a gap character is not ASCII). Most sites are classified from the first
+// two distinct characters of the site and how often they and the rest occur (counted up to 2);
+// the few sites this leaves open are counted exactly afterwards.
+SiteCounts count_and_classify_sites_generic(std::span<const std::string_view> rows, std::size_t columns,
+                                            const GapChars& gap_chars);
 
 // Exact frequencies of every site.
 std::vector<SiteFrequencies> count_site_frequencies(std::span<const std::string_view> rows,
@@ -38,5 +45,8 @@ std::vector<SiteFrequencies> count_site_frequencies(std::span<const std::string_
 
 // The class of a site from its frequencies (walked in ascending character order).
 SiteClassificationType classify_site(const SiteFrequencies& frequencies);
+
+// The class of a site holding `distinct` different residues, `repeated` of them at least twice.
+SiteClassificationType class_from_counts(int repeated, int distinct);
 
 }  // namespace loomset::engines::parewise

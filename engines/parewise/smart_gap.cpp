@@ -17,13 +17,11 @@ double rounded_gappyness(std::uint32_t gaps, std::size_t rows) {
     return std::nearbyint(share * 10000.0) / 10000.0;
 }
 
-double threshold_from_gappyness(const std::vector<double>& gappyness) {
-    const double length = static_cast<double>(gappyness.size());
-    std::map<double, std::size_t, std::greater<>> counts;  // descending gappyness
-    for (double g : gappyness)
-        ++counts[g];
-    std::vector<std::pair<double, double>> pairs(counts.begin(), counts.end());
+namespace {
 
+// The threshold from the (gappyness, number of sites) pairs in descending gappyness.
+double threshold_from_pairs(const std::vector<std::pair<double, std::size_t>>& counts, double length) {
+    std::vector<std::pair<double, double>> pairs(counts.begin(), counts.end());
     // Running sums in exactly this order: each step adds C_k / L to the previous sum and
     // C_k+1 / L to the current one; reordering would change the last bits of the slopes
     // and so which difference is the largest.
@@ -52,6 +50,34 @@ double threshold_from_gappyness(const std::vector<double>& gappyness) {
     return pairs[best].first;
 }
 
+}  // namespace
+
+double threshold_from_gappyness(const std::vector<double>& gappyness) {
+    std::map<double, std::size_t, std::greater<>> counts;  // descending gappyness
+    for (double g : gappyness)
+        ++counts[g];
+    return threshold_from_pairs({counts.begin(), counts.end()}, static_cast<double>(gappyness.size()));
+}
+
+double threshold_from_gap_counts(const std::vector<std::uint32_t>& gaps, std::size_t rows) {
+    std::vector<std::size_t> sites_with(rows + 1, 0);
+    for (std::uint32_t g : gaps)
+        ++sites_with[g];
+    // The rounded gappyness never decreases with the gap count, so counts that round to the
+    // same value are neighbours here.
+    std::vector<std::pair<double, std::size_t>> counts;
+    for (std::size_t g = rows + 1; g-- > 0;) {
+        if (sites_with[g] == 0) continue;
+        const double value = rounded_gappyness(static_cast<std::uint32_t>(g), rows);
+        if (!counts.empty() && counts.back().first == value) {
+            counts.back().second += sites_with[g];
+        } else {
+            counts.emplace_back(value, sites_with[g]);
+        }
+    }
+    return threshold_from_pairs(counts, static_cast<double>(gaps.size()));
+}
+
 double smart_gap_threshold_determination(const Alignment& alignment, const GapChars& gap_chars) {
     if (alignment.empty()) throw ValueError("An alignment without sequences cannot be trimmed");
     std::vector<std::string_view> rows;
@@ -63,11 +89,7 @@ double smart_gap_threshold_determination(const Alignment& alignment, const GapCh
         }
         rows.emplace_back(record.seq);
     }
-    const auto gaps = count_site_gaps(rows, length, gap_chars);
-    std::vector<double> gappyness(length);
-    for (std::size_t i = 0; i < length; ++i)
-        gappyness[i] = rounded_gappyness(gaps[i], rows.size());
-    return threshold_from_gappyness(gappyness);
+    return threshold_from_gap_counts(count_site_gaps(rows, length, gap_chars), rows.size());
 }
 
 }  // namespace loomset::engines::parewise
