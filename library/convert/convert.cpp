@@ -15,7 +15,9 @@ fs::path convert(const fs::path& source, const fs::path& dest, const std::string
     print("Input: " + source.filename().string() + ": " + std::string(description(type)) + ", " +
           std::string(description(format)));
     fs::path target = dest / (name + std::string(get_extension(writer.type(), writer.format())));
-    writer(read_from_path(source), target);
+    // The reader for what was detected above: detecting again would read the start of
+    // every file of a folder or archive a second time.
+    writer((*get_reader(type, format))(source), target);
     print("Output: " + target.filename().string() + ": " + std::string(description(writer.type())) + ", " +
           std::string(description(writer.format())));
     return target;
