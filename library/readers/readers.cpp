@@ -39,6 +39,12 @@ struct GeneIO {
     GeneSeries (*from_path)(const PathLike&);
 };
 
+// Every space (U+0020) deleted from every sequence.
+GeneSeries without_spaces(GeneSeries gene) {
+    static const CharTranslation spaces{{' ', std::nullopt}};
+    return *OpTranslateSequences(spaces).call(gene);
+}
+
 GeneIO gene_io(FileFormat format) {
     switch (format) {
         case FileFormat::Fasta:
@@ -60,8 +66,12 @@ public:
     FileFormat format() const override { return format_; }
 
 protected:
+    // The spaces go as each gene is parsed, on the thread that parses it (see read_ahead).
+    GeneStream apply_filter(GeneStream stream) override { return stream.pipe(OpCheckValidInput()); }
+
     GeneStream::Generator read(const fs::path& path) override {
-        auto from_path = io_.from_path;
+        auto parse = io_.from_path;
+        auto from_path = [parse](const PathLike& p) { return without_spaces(parse(p)); };
         switch (type_) {
             case FileType::File: {
                 auto gene = std::make_shared<std::optional<GeneSeries>>(from_path(PathLike(path)));
@@ -195,7 +205,7 @@ auto find_factory(const Registry& registry, FileType type, FileFormat format) ->
 
 GeneStream FileReader::operator()(const fs::path& path) {
     GeneStream stream(read(path), GeneStream::Source{type(), format(), PathLike(path)});
-    return filter(std::move(stream));
+    return apply_filter(std::move(stream));
 }
 
 GeneStream FileReader::filter(GeneStream stream) {

@@ -54,6 +54,9 @@ protected:
     // The genes of `path`; single files, NEXUS and tab files are parsed here, folder and
     // archive entries when their gene is drawn.
     virtual GeneStream::Generator read(const std::filesystem::path& path) = 0;
+    // What operator() applies to the stream of read(): filter(), unless the reader already
+    // deletes the spaces as it parses.
+    virtual GeneStream apply_filter(GeneStream stream) { return filter(std::move(stream)); }
 };
 
 class FileLoader : public ConfigurableCallable {

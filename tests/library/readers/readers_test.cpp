@@ -87,6 +87,23 @@ TEST(Readers, BrokenFileDeepInAFolderOrArchiveFailsByName) {
     }
 }
 
+// Files are parsed ahead on another thread: the genes must still come in the folder's
+// listing order, each with its spaces deleted.
+TEST(Readers, FolderOfManyFilesInListingOrderWithoutSpaces) {
+    testing::TempDir dir;
+    for (int i = 0; i < 12; ++i)
+        dir.write("markers/m" + std::to_string(i) + ".fas", ">s1\nAC " + std::to_string(i) + " GT\n");
+    std::vector<std::string> listed;
+    for (const auto& entry : fs::directory_iterator(dir / "markers"))
+        listed.push_back(entry.path().stem().string());
+    std::vector<std::string> names;
+    for (auto& gene : read_from_path(dir / "markers")) {
+        names.push_back(gene.name());
+        EXPECT_EQ(gene.column().text(0), "AC" + gene.name().substr(1) + "GT");
+    }
+    EXPECT_EQ(names, listed);
+}
+
 TEST(Readers, ZipArchiveByContent) {
     testing::TempDir dir;
     dir.write("src/16S.phy", "2 4\na AC GT\nb ACGG\n");
