@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "engines/parewise/gap_counts_avx2.h"
+#include "engines/parewise/site_counts_avx2.h"
 #include "engines/parewise/site_counts_avx512.h"
 
 namespace loomset::engines::parewise {
@@ -239,11 +242,26 @@ void count_tile(std::span<const std::string_view> rows, const std::size_t* sites
 
 }  // namespace
 
+SiteKernel site_kernel() {
+    static const SiteKernel kernel = [] {
+        const char* value = std::getenv("LOOMSET_PAREWISE_KERNEL");
+        const std::string_view name = value != nullptr ? value : "";
+        if (name == "avx512") return SiteKernel::avx512;
+        if (name == "avx2") return SiteKernel::avx2;
+        if (name == "generic") return SiteKernel::generic;
+        return SiteKernel::automatic;
+    }();
+    return kernel;
+}
+
 std::vector<std::uint32_t> count_site_gaps(std::span<const std::string_view> rows, std::size_t columns,
                                            const GapChars& gap_chars) {
     std::vector<std::uint32_t> gaps;
-    if (count_site_gaps_avx512(rows, columns, gap_chars, gaps)) return gaps;
-    if (count_site_gaps_avx2(rows, columns, gap_chars, gaps)) return gaps;
+    const SiteKernel kernel = site_kernel();
+    const bool avx512 = kernel == SiteKernel::automatic || kernel == SiteKernel::avx512;
+    const bool avx2 = avx512 || kernel == SiteKernel::avx2;
+    if (avx512 && count_site_gaps_avx512(rows, columns, gap_chars, gaps)) return gaps;
+    if (avx2 && count_site_gaps_avx2(rows, columns, gap_chars, gaps)) return gaps;
     gaps.resize(columns);
     const GapBytes gap_bytes = make_gap_bytes(gap_chars);
     ChunkState state(std::min(kChunk, columns));
@@ -257,10 +275,33 @@ std::vector<std::uint32_t> count_site_gaps(std::span<const std::string_view> row
 
 SiteCounts count_and_classify_sites(std::span<const std::string_view> rows, std::size_t columns,
                                     const GapChars& gap_chars) {
+    const SiteKernel kernel = site_kernel();
+    for (SiteKernel k : {SiteKernel::avx512, SiteKernel::avx2}) {
+        if (kernel == SiteKernel::automatic || kernel <= k) {
+            if (auto counts = count_and_classify_sites_with(k, rows, columns, gap_chars))
+                return *std::move(counts);
+        }
+    }
+    return count_and_classify_sites_generic(rows, columns, gap_chars);
+}
+
+std::optional<SiteCounts> count_and_classify_sites_with(SiteKernel kernel,
+                                                        std::span<const std::string_view> rows,
+                                                        std::size_t columns, const GapChars& gap_chars) {
     SiteCounts out;
     std::vector<std::size_t> open;
-    if (!count_and_classify_sites_avx512(rows, columns, gap_chars, out, open))
-        return count_and_classify_sites_generic(rows, columns, gap_chars);
+    switch (kernel) {
+        case SiteKernel::automatic:
+            return count_and_classify_sites(rows, columns, gap_chars);
+        case SiteKernel::generic:
+            return count_and_classify_sites_generic(rows, columns, gap_chars);
+        case SiteKernel::avx512:
+            if (!count_and_classify_sites_avx512(rows, columns, gap_chars, out, open)) return std::nullopt;
+            break;
+        case SiteKernel::avx2:
+            if (!count_and_classify_sites_avx2(rows, columns, gap_chars, out, open)) return std::nullopt;
+            break;
+    }
     if (!open.empty()) count_sites_exactly(rows, open, make_gap_bytes(gap_chars), out);
     return out;
 }

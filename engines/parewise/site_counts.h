@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -26,14 +27,30 @@ struct SiteCounts {
     std::vector<SiteClassificationType> classes;
 };
 
-// Gap counts and classes in one pass: with AVX-512 where the CPU has it (sites holding other
-// bytes than letters and gap characters are then counted exactly afterwards), otherwise the
-// generic pass below.
+// The passes that count gaps and classes: hand-written for AVX-512 (BW and VBMI) or for AVX2,
+// or the generic one below; ordered from the widest.
+enum class SiteKernel { automatic, avx512, avx2, generic };
+
+// The kernel the counts start from, read once from the environment variable
+// LOOMSET_PAREWISE_KERNEL: "avx512", "avx2" or "generic" start from that one (to measure the
+// narrower passes on a wider CPU); unset or anything else: `automatic`. The counts fall back
+// from a kernel the CPU lacks to the next narrower one.
+SiteKernel site_kernel();
+
+// Gap counts and classes in one pass: with the widest vector pass the CPU has, starting from
+// site_kernel() (sites holding other bytes than letters and gap characters are then counted
+// exactly afterwards), otherwise the generic pass below.
 SiteCounts count_and_classify_sites(std::span<const std::string_view> rows, std::size_t columns,
                                     const GapChars& gap_chars);
 
+// The same with the given kernel only: nothing when the CPU lacks it or it cannot take these
+// gap characters (`automatic` always counts).
+std::optional<SiteCounts> count_and_classify_sites_with(SiteKernel kernel,
+                                                        std::span<const std::string_view> rows,
+                                                        std::size_t columns, const GapChars& gap_chars);
+
 // The same without hand-written vector code (what count_and_classify_sites falls back to when the
-// CPU lacks AVX-512 or a gap character is not ASCII). Most sites are classified from the first
+// CPU lacks AVX2 or a gap character is not ASCII). Most sites are classified from the first
 // two distinct characters of the site and how often they and the rest occur (counted up to 2);
 // the few sites this leaves open are counted exactly afterwards.
 SiteCounts count_and_classify_sites_generic(std::span<const std::string_view> rows, std::size_t columns,

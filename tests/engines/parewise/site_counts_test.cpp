@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,8 +35,8 @@ std::vector<std::string> random_rows(std::size_t rows, std::size_t columns, cons
     return out;
 }
 
-// Both one-pass counts (with and without vector extensions) agree with exact counting on every
-// site: the gap count compares exact bytes, the class upper-cased ones.
+// Every one-pass count (each vector kernel the CPU has, and the generic one) agrees with exact
+// counting on every site: the gap count compares exact bytes, the class upper-cased ones.
 TEST(ParewiseSiteCounts, OnePassAgreesWithExactCounts) {
     struct Shape {
         std::size_t rows, columns;
@@ -51,18 +52,27 @@ TEST(ParewiseSiteCounts, OnePassAgreesWithExactCounts) {
         {6, 16384 + 70, "ACGTacgt-N"},                  // sites past the first chunk
         {9, 200, std::string("AC.0\0\xff@[`{~-", 13)},  // mostly bytes outside the letters
         {40, 97, "-"},                                  // gaps only
+        {17, 96, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-"},  // every letter, whole vectors
+        {11, 2 * 8192 + 31, "ACGTacgtNn-?"},  // sites past two chunks, then less than a vector
     };
     const std::vector<GapChars> gap_sets = {
-        DEFAULT_AA_GAP_CHARS,  DEFAULT_NT_GAP_CHARS,
-        {'-', 'a', '?'},        // a lower-case gap: 'A' is a gap only once upper-cased
-        {'.', '\0', '~', '@'},  // gaps among the bytes that are not letters
-        {'-', '\xe9'},          // a gap outside ASCII
+        DEFAULT_AA_GAP_CHARS,
+        DEFAULT_NT_GAP_CHARS,
+        {'-', 'a', '?'},            // a lower-case gap: 'A' is a gap only once upper-cased
+        {'.', '\0', '~', '@'},      // gaps among the bytes that are not letters
+        {'-', '\xe9'},              // a gap outside ASCII
+        {'-', 'B', 'j', 'R', 'z'},  // letters of every group of 8 codes as gaps
     };
+    const bool ascii_gaps_only[] = {true, true, true, true, false, true};
+    ASSERT_EQ(std::size(ascii_gaps_only), gap_sets.size());
+    const SiteKernel kernels[] = {SiteKernel::automatic, SiteKernel::avx512, SiteKernel::avx2,
+                                  SiteKernel::generic};
     unsigned seed = 1;
     for (const auto& shape : shapes) {
         const auto storage = random_rows(shape.rows, shape.columns, shape.alphabet, seed++);
         const std::vector<std::string_view> rows(storage.begin(), storage.end());
-        for (const auto& gaps : gap_sets) {
+        for (std::size_t set = 0; set < gap_sets.size(); ++set) {
+            const GapChars& gaps = gap_sets[set];
             const auto freqs = count_site_frequencies(rows, shape.columns, gaps);
             std::vector<std::uint32_t> exact_gaps(shape.columns, 0);
             for (const auto& row : storage) {
@@ -71,14 +81,27 @@ TEST(ParewiseSiteCounts, OnePassAgreesWithExactCounts) {
                         exact_gaps[c] += row[c] == g ? 1 : 0;
                 }
             }
-            for (const auto& counts : {count_and_classify_sites(rows, shape.columns, gaps),
-                                       count_and_classify_sites_generic(rows, shape.columns, gaps)}) {
-                ASSERT_EQ(counts.gaps, exact_gaps) << shape.rows << "x" << shape.columns;
-                ASSERT_EQ(counts.classes.size(), shape.columns);
-                for (std::size_t c = 0; c < shape.columns; ++c) {
-                    ASSERT_EQ(counts.classes[c], classify_site(freqs[c]))
-                        << shape.rows << "x" << shape.columns << " @" << c;
+            for (SiteKernel kernel : kernels) {
+                const auto counts = count_and_classify_sites_with(kernel, rows, shape.columns, gaps);
+                const std::string where = std::to_string(shape.rows) + "x" + std::to_string(shape.columns) +
+                                          " gap set " + std::to_string(set) + " kernel " +
+                                          std::to_string(static_cast<int>(kernel));
+                if (!counts) {
+                    // Only a kernel the CPU lacks, or the vector kernels given a gap outside ASCII.
+                    const bool has_avx512 =
+                        __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+                    const bool has_cpu = kernel == SiteKernel::avx512 ? has_avx512
+                                         : kernel == SiteKernel::avx2 ? __builtin_cpu_supports("avx2") != 0
+                                                                      : true;
+                    EXPECT_TRUE(kernel != SiteKernel::automatic && kernel != SiteKernel::generic &&
+                                (!has_cpu || !ascii_gaps_only[set]))
+                        << where;
+                    continue;
                 }
+                ASSERT_EQ(counts->gaps, exact_gaps) << where;
+                ASSERT_EQ(counts->classes.size(), shape.columns) << where;
+                for (std::size_t c = 0; c < shape.columns; ++c)
+                    ASSERT_EQ(counts->classes[c], classify_site(freqs[c])) << where << " @" << c;
             }
             EXPECT_EQ(count_site_gaps(rows, shape.columns, gaps), exact_gaps);
         }
