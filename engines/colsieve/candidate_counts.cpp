@@ -15,10 +15,15 @@
 #include <optional>
 
 #include "engines/colsieve/column_counts.h"
+#include "engines/simd/gap_sets.h"
 
 namespace loomset::engines::colsieve {
 
 namespace {
+
+using simd::gap_ones;
+using simd::GapNibbles;
+using simd::make_gap_nibbles;
 
 // 8-bit counters are flushed into the 32-bit totals after this many rows (a multiple of 3).
 constexpr std::size_t kBlockRows = 255;
@@ -26,29 +31,6 @@ constexpr std::size_t kBlockRows = 255;
 constexpr std::size_t kVoteRows = 255;
 // How far ahead of the current position each row is prefetched, in bytes.
 constexpr std::size_t kPrefetchAhead = 2048;
-
-// Gap membership of a byte by two nibble look-ups: lo[x & 15] & hi[x >> 4] is non-zero exactly
-// for the gap bytes. Only bytes below 128 can be gaps here (hi of 8..15 is 0).
-struct GapLut {
-    alignas(32) std::array<std::uint8_t, 32> lo{};
-    alignas(32) std::array<std::uint8_t, 32> hi{};
-    std::array<bool, 256> table{};
-};
-
-std::optional<GapLut> make_gap_lut(std::string_view gap_chars) {
-    GapLut lut;
-    for (char ch : gap_chars) {
-        const auto b = static_cast<std::uint8_t>(ch);
-        if (b >= 128) return std::nullopt;
-        const auto bit = static_cast<std::uint8_t>(1u << (b >> 4));
-        for (std::size_t half : {0u, 16u}) {
-            lut.lo[half + (b & 15)] |= bit;
-            lut.hi[half + (b >> 4)] = bit;
-        }
-        lut.table[b] = true;
-    }
-    return lut;
-}
 
 struct Lanes {
     std::vector<std::uint8_t> cand, hits8, gaps8;
@@ -63,18 +45,10 @@ struct Lanes {
     _mm256_storeu_si256(static_cast<__m256i*>(p), v);
 }
 
-// 1 in the bytes of x that are gaps, 0 elsewhere.
-[[gnu::target("avx2")]] inline __m256i gap_ones(__m256i x, __m256i lo, __m256i hi) {
-    const __m256i nibble = _mm256_set1_epi8(0x0f);
-    const __m256i a = _mm256_shuffle_epi8(lo, _mm256_and_si256(x, nibble));
-    const __m256i b = _mm256_shuffle_epi8(hi, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble));
-    return _mm256_min_epu8(_mm256_and_si256(a, b), _mm256_set1_epi8(1));
-}
-
 // Majority vote (Boyer-Moore) over rows [0, m), m <= 255, for the first `w` columns (a multiple
 // of 32): leaves the candidate of each column in lanes.cand.
 [[gnu::target("avx2")]] void vote_candidates(const std::string_view* rows, std::size_t m, std::size_t w,
-                                             const GapLut& lut, Lanes& lanes) {
+                                             const GapNibbles& lut, Lanes& lanes) {
     const __m256i lo = load(lut.lo.data()), hi = load(lut.hi.data());
     const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi8(1), all = _mm256_set1_epi8(-1);
     if (w == 0) return;  // no whole stripe of 32 columns: nothing to vote on
@@ -102,7 +76,7 @@ struct Lanes {
 
 // Adds rows [r0, r1) to the 8-bit gap and candidate counters of the first `w` columns.
 [[gnu::target("avx2")]] void count_block(const std::string_view* rows, std::size_t r0, std::size_t r1,
-                                         std::size_t w, const GapLut& lut, Lanes& lanes) {
+                                         std::size_t w, const GapNibbles& lut, Lanes& lanes) {
     const __m256i lo = load(lut.lo.data()), hi = load(lut.hi.data());
     const std::uint8_t* cand = lanes.cand.data();
     std::uint8_t* hits = lanes.hits8.data();
@@ -139,7 +113,7 @@ struct Lanes {
 
 // Exact gap and top counts of the listed columns, 64 at a time.
 void count_listed_exact(std::span<const std::string_view> rows, const std::vector<std::size_t>& columns,
-                        const GapLut& lut, ColumnCounts& out) {
+                        const GapNibbles& lut, ColumnCounts& out) {
     constexpr std::size_t kTile = 64;
     std::vector<std::array<std::uint32_t, 256>> counts(kTile);
     for (std::size_t t0 = 0; t0 < columns.size(); t0 += kTile) {
@@ -171,7 +145,7 @@ void count_listed_exact(std::span<const std::string_view> rows, const std::vecto
 ColumnCounts count_columns_candidate(std::span<const std::string_view> rows, std::size_t columns,
                                      std::string_view gap_chars, std::uint64_t min_top,
                                      std::uint64_t max_gaps) {
-    const auto lut = make_gap_lut(gap_chars);
+    const auto lut = make_gap_nibbles(gap_chars);
     if (!lut || !__builtin_cpu_supports("avx2") || 2 * min_top <= rows.size()) {
         return count_columns_majority(rows, columns, gap_chars);
     }

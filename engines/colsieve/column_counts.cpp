@@ -4,9 +4,15 @@
 #include <array>
 #include <cstring>
 
+#include "engines/simd/gap_sets.h"
+
 namespace loomset::engines::colsieve {
 
 namespace {
+
+using simd::gap_flag;
+using simd::GapBytes;
+using simd::make_gap_bytes;
 
 // Columns handled together. Each row is read as one contiguous run of kChunk bytes (so the
 // hardware prefetcher streams it, as for a plain read) while the 8-bit state of the chunk
@@ -15,24 +21,6 @@ constexpr std::size_t kChunk = 32768;
 // 8-bit counters are flushed into 32-bit totals after this many rows.
 constexpr std::size_t kBlockRows = 255;
 
-struct GapSet {
-    std::array<std::uint8_t, 256> chars{};
-    std::size_t size = 0;
-    std::array<bool, 256> table{};
-};
-
-GapSet make_gap_set(std::string_view gap_chars) {
-    GapSet set;
-    for (char ch : gap_chars) {
-        const auto b = static_cast<std::uint8_t>(ch);
-        if (!set.table[b]) {
-            set.table[b] = true;
-            set.chars[set.size++] = b;
-        }
-    }
-    return set;
-}
-
 struct ChunkState {
     std::vector<std::uint8_t> cand8, votes8, gaps8;  // vote of the current block of rows
     std::vector<std::uint8_t> cand;                  // vote of all rows so far
@@ -40,29 +28,12 @@ struct ChunkState {
     explicit ChunkState(std::size_t w) : cand8(w), votes8(w), gaps8(w), cand(w), votes(w), gaps(w), top(w) {}
 };
 
-// Whether x is a gap: N compares unrolled for small sets (so the loop vectorises), a table
-// look-up for larger ones (N == 0).
-// `chars` is a local copy of the set's first N characters, so that the compiler knows no
-// store of the loop changes them.
-template <std::size_t N>
-[[gnu::always_inline]] inline std::uint8_t gap_flag(std::uint8_t x, const std::array<std::uint8_t, 8>& chars,
-                                                    const GapSet& set) {
-    if constexpr (N == 0) {
-        return set.table[x] ? 1 : 0;
-    } else {
-        std::uint8_t f = 0;
-        for (std::size_t k = 0; k < N; ++k)
-            f |= static_cast<std::uint8_t>(x == chars[k]);
-        return f;
-    }
-}
-
 // One row of the majority vote (Boyer-Moore) over `w` columns. Branch-free so that it
 // vectorises: a gap leaves the vote alone, an empty vote takes the character, the same
 // character adds a vote, another one removes one.
 template <std::size_t N>
 [[gnu::always_inline]] inline void vote_row(const std::uint8_t* __restrict p, std::size_t w,
-                                            const GapSet& set, std::uint8_t* __restrict cand8,
+                                            const GapBytes& set, std::uint8_t* __restrict cand8,
                                             std::uint8_t* __restrict votes8, std::uint8_t* __restrict gaps8) {
     std::array<std::uint8_t, 8> chars{};
     std::copy_n(set.chars.begin(), chars.size(), chars.begin());
@@ -85,7 +56,7 @@ template <std::size_t N>
 
 template <std::size_t N>
 [[gnu::always_inline]] inline void vote_rows(const std::string_view* rows, std::size_t r0, std::size_t r1,
-                                             std::size_t c0, std::size_t w, const GapSet& set,
+                                             std::size_t c0, std::size_t w, const GapBytes& set,
                                              ChunkState& s) {
     for (std::size_t r = r0; r < r1; ++r) {
         const auto* p = reinterpret_cast<const std::uint8_t*>(rows[r].data()) + c0;
@@ -97,7 +68,7 @@ template <std::size_t N>
 // 32-bit vote after each block. Cloned for AVX2 where the CPU has it.
 __attribute__((target_clones("avx2", "default"))) void vote_chunk(const std::string_view* rows,
                                                                   std::size_t row_count, std::size_t c0,
-                                                                  std::size_t w, const GapSet& gap_set,
+                                                                  std::size_t w, const GapBytes& gap_set,
                                                                   ChunkState& s) {
     std::fill_n(s.cand.begin(), w, std::uint8_t{0});
     std::fill_n(s.votes.begin(), w, 0u);
@@ -184,7 +155,7 @@ ColumnCounts count_columns_majority(std::span<const std::string_view> rows, std:
     out.gaps.resize(columns);
     out.top.resize(columns);
     if (rows.empty()) return out;
-    const GapSet gap_set = make_gap_set(gap_chars);
+    const GapBytes gap_set = make_gap_bytes(gap_chars);
     ChunkState state(std::min(kChunk, columns));
     for (std::size_t c0 = 0; c0 < columns; c0 += kChunk) {
         const std::size_t w = std::min(kChunk, columns - c0);
@@ -202,7 +173,7 @@ ColumnCounts count_columns_exact(std::span<const std::string_view> rows, std::si
     ColumnCounts out;
     out.gaps.resize(columns);
     out.top.resize(columns);
-    const GapSet gap_set = make_gap_set(gap_chars);
+    const GapBytes gap_set = make_gap_bytes(gap_chars);
     std::vector<std::array<std::uint32_t, 256>> counts(kTile);
     for (std::size_t c0 = 0; c0 < columns; c0 += kTile) {
         const std::size_t w = std::min(kTile, columns - c0);

@@ -12,24 +12,19 @@
 #include <cstring>
 
 #include "engines/parewise/gap_counts_avx2.h"
+#include "engines/simd/gap_sets.h"
 
 namespace loomset::engines::parewise {
 
 namespace {
+
+using simd::gap_ones;
 
 constexpr std::size_t kBlockRows = 255;  // 8-bit counters are flushed after this many rows
 constexpr std::size_t kPrefetchAhead = 2048;
 
 [[gnu::target("avx2")]] inline __m256i load(const void* p) {
     return _mm256_loadu_si256(static_cast<const __m256i*>(p));
-}
-
-// 1 in the bytes of x that are gaps: lo[x & 15] & hi[x >> 4] is non-zero exactly for them.
-[[gnu::target("avx2")]] inline __m256i gap_ones(__m256i x, __m256i lo, __m256i hi) {
-    const __m256i nibble = _mm256_set1_epi8(0x0f);
-    const __m256i a = _mm256_shuffle_epi8(lo, _mm256_and_si256(x, nibble));
-    const __m256i b = _mm256_shuffle_epi8(hi, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble));
-    return _mm256_min_epu8(_mm256_and_si256(a, b), _mm256_set1_epi8(1));
 }
 
 // Adds the gaps of rows [r0, r1) over the first `w` sites (a multiple of 32) to `gaps8`.
@@ -64,33 +59,22 @@ constexpr std::size_t kPrefetchAhead = 2048;
 
 bool count_site_gaps_avx2(std::span<const std::string_view> rows, std::size_t columns,
                           const GapChars& gap_chars, std::vector<std::uint32_t>& gaps) {
-    alignas(32) std::array<std::uint8_t, 32> lo{}, hi{};
-    std::array<bool, 256> table{};
-    for (char ch : gap_chars) {
-        const auto b = static_cast<std::uint8_t>(ch);
-        if (b >= 128) return false;  // hi of the nibbles 8..15 must stay 0
-        const auto bit = static_cast<std::uint8_t>(1u << (b >> 4));
-        for (std::size_t half : {0u, 16u}) {
-            lo[half + (b & 15)] |= bit;
-            hi[half + (b >> 4)] = bit;
-        }
-        table[b] = true;
-    }
-    if (!__builtin_cpu_supports("avx2")) return false;
+    const auto lut = simd::make_gap_nibbles(std::string_view(gap_chars.data(), gap_chars.size()));
+    if (!lut || !__builtin_cpu_supports("avx2")) return false;
 
     gaps.assign(columns, 0);
     const std::size_t w = columns - columns % 32;
     std::vector<std::uint8_t> gaps8(w);
     for (std::size_t r0 = 0; r0 < rows.size(); r0 += kBlockRows) {
         std::fill_n(gaps8.data(), w, std::uint8_t{0});
-        count_block(rows.data(), r0, std::min(rows.size(), r0 + kBlockRows), w, lo.data(), hi.data(),
-                    gaps8.data());
+        count_block(rows.data(), r0, std::min(rows.size(), r0 + kBlockRows), w, lut->lo.data(),
+                    lut->hi.data(), gaps8.data());
         for (std::size_t j = 0; j < w; ++j)
             gaps[j] += gaps8[j];
     }
     for (const auto& row : rows) {  // the sites past the last whole vector
         for (std::size_t j = w; j < columns; ++j)
-            gaps[j] += table[static_cast<std::uint8_t>(row[j])] ? 1 : 0;
+            gaps[j] += lut->table[static_cast<std::uint8_t>(row[j])] ? 1 : 0;
     }
     return true;
 }

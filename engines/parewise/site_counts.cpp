@@ -11,10 +11,18 @@
 #include "engines/parewise/gap_counts_avx2.h"
 #include "engines/parewise/site_counts_avx2.h"
 #include "engines/parewise/site_counts_avx512.h"
+#include "engines/simd/gap_sets.h"
 
 namespace loomset::engines::parewise {
 
 namespace {
+
+using simd::gap_flag;
+using simd::GapBytes;
+
+GapBytes make_gap_bytes(const GapChars& gap_chars) {
+    return simd::make_gap_bytes(std::string_view(gap_chars.data(), gap_chars.size()));
+}
 
 // Sites handled together. Each row is read as one contiguous run of kChunk bytes (streamed
 // by the hardware prefetcher, as a plain read is) while the chunk's 8-bit state (6 bytes per
@@ -24,24 +32,6 @@ constexpr std::size_t kChunk = 32768;
 constexpr std::size_t kBlockRows = 255;
 // Sites counted exactly together (256 counters each).
 constexpr std::size_t kTile = 64;
-
-struct GapBytes {
-    std::array<std::uint8_t, 256> chars{};
-    std::size_t size = 0;
-    std::array<bool, 256> table{};
-};
-
-GapBytes make_gap_bytes(const GapChars& gap_chars) {
-    GapBytes set;
-    for (char ch : gap_chars) {
-        const auto b = static_cast<std::uint8_t>(ch);
-        if (!set.table[b]) {
-            set.table[b] = true;
-            set.chars[set.size++] = b;
-        }
-    }
-    return set;
-}
 
 // ASCII upper case, branch-free so that it vectorises.
 inline std::uint8_t upper(std::uint8_t x) {
@@ -61,23 +51,6 @@ struct ChunkState {
     std::vector<std::uint8_t> a, ca, b, cb, co;
     explicit ChunkState(std::size_t w) : gaps8(w), gaps(w), a(w), ca(w), b(w), cb(w), co(w) {}
 };
-
-// Whether x is a gap: N compares unrolled for small sets (so the loop vectorises), a table
-// look-up for larger ones (N == 0).
-// `chars` is a local copy of the set's first N characters, so that the compiler knows no
-// store of the loop changes them.
-template <std::size_t N>
-[[gnu::always_inline]] inline std::uint8_t gap_flag(std::uint8_t x, const std::array<std::uint8_t, 8>& chars,
-                                                    const GapBytes& set) {
-    if constexpr (N == 0) {
-        return set.table[x] ? 1 : 0;
-    } else {
-        std::uint8_t f = 0;
-        for (std::size_t k = 0; k < N; ++k)
-            f |= static_cast<std::uint8_t>(x == chars[k]);
-        return f;
-    }
-}
 
 // One row over the chunk's `w` sites, branch-free so that it vectorises.
 template <std::size_t N, bool Classify>
