@@ -18,23 +18,54 @@ std::string ByteReader::read_all() {
     return data;
 }
 
+namespace {
+
+// The buffer of the last LineReader this thread destroyed, kept for the next one.
+struct SpareBuffer {
+    std::unique_ptr<char[]> data;
+    std::size_t capacity = 0;
+};
+thread_local SpareBuffer spare;
+
+}  // namespace
+
 LineReader::LineReader(std::unique_ptr<ByteReader> reader, std::size_t buffer_size)
     : reader_(std::move(reader)) {
-    buffer_.resize(buffer_size < 16 ? 16 : buffer_size);
+    std::size_t wanted = buffer_size < 16 ? 16 : buffer_size;
+    if (spare.data && spare.capacity >= wanted && spare.capacity <= 4 * wanted) {
+        buffer_ = std::move(spare.data);
+        capacity_ = spare.capacity;
+        spare.capacity = 0;
+    } else {
+        buffer_ = std::make_unique_for_overwrite<char[]>(wanted);
+        capacity_ = wanted;
+    }
+}
+
+LineReader::~LineReader() {
+    if (buffer_ && capacity_ >= spare.capacity) {
+        spare.data = std::move(buffer_);
+        spare.capacity = capacity_;
+    }
 }
 
 bool LineReader::fill() {
     if (eof_) return false;
     if (begin_ > 0) {
         // Keep the unfinished line at the front of the buffer.
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         if (lf_ != kNone) lf_ -= begin_;
         scanned_ = scanned_ > begin_ ? scanned_ - begin_ : 0;
         begin_ = 0;
     }
-    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a line longer than the buffer
-    std::size_t got = reader_->read(buffer_.data() + end_, buffer_.size() - end_);
+    if (end_ == capacity_) {  // a line longer than the buffer
+        auto wider = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
+        std::memcpy(wider.get(), buffer_.get(), end_);
+        buffer_ = std::move(wider);
+        capacity_ *= 2;
+    }
+    std::size_t got = reader_->read(buffer_.get() + end_, capacity_ - end_);
     if (got == 0) {
         eof_ = true;
         return false;
@@ -47,9 +78,9 @@ std::size_t LineReader::find_lf() {
     // The next line feed is remembered, so files with CR-only line ends stay linear.
     if (lf_ != kNone && lf_ >= begin_) return lf_;
     std::size_t from = scanned_ > begin_ ? scanned_ : begin_;
-    const void* hit = from < end_ ? std::memchr(buffer_.data() + from, '\n', end_ - from) : nullptr;
+    const void* hit = from < end_ ? std::memchr(buffer_.get() + from, '\n', end_ - from) : nullptr;
     if (hit) {
-        lf_ = static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.data());
+        lf_ = static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.get());
         return lf_;
     }
     lf_ = kNone;
@@ -65,7 +96,7 @@ bool LineReader::next(std::string_view& line) {
             if (begin_ < end_ && buffer_[begin_] == '\n') ++begin_;
             pending_cr_ = false;
         }
-        const char* start = buffer_.data() + begin_;
+        const char* start = buffer_.get() + begin_;
         std::size_t lf = find_lf();
         std::size_t limit = (lf == kNone ? end_ : lf) - begin_;
         if (const void* cr = std::memchr(start, '\r', limit)) {
@@ -84,7 +115,7 @@ bool LineReader::next(std::string_view& line) {
         }
         if (eof_ || !fill()) {
             if (begin_ == end_) return false;
-            line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+            line = std::string_view(buffer_.get() + begin_, end_ - begin_);
             begin_ = end_;
             ++line_number_;
             return true;

@@ -23,6 +23,9 @@ public:
 class LineReader {
 public:
     explicit LineReader(std::unique_ptr<ByteReader> reader, std::size_t buffer_size = 1 << 20);
+    ~LineReader();
+    LineReader(LineReader&&) noexcept = default;
+    LineReader& operator=(LineReader&&) noexcept = default;
     // Next line into `line`; false at the end of the data. `line` stays valid until the
     // next call.
     bool next(std::string_view& line);
@@ -34,7 +37,10 @@ private:
     bool fill();
     std::size_t find_lf();
     std::unique_ptr<ByteReader> reader_;
-    std::string buffer_;
+    // Not zero-filled, and recycled between the readers of one thread: a folder of a
+    // thousand small files would otherwise clear a fresh megabyte for each of them.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     std::size_t lf_ = kNone;   // position of the next line feed, when known

@@ -71,6 +71,14 @@ TEST(LineReader, LineLongerThanTheBufferIsKeptWhole) {
     EXPECT_EQ(lines[3], longline);
 }
 
+TEST(LineReader, RecycledBufferShowsNothingOfTheLastFile) {
+    // Readers of one thread reuse a buffer; the second must not see the first one's bytes.
+    EXPECT_EQ(lines_of(std::string(3000, 'A') + "\nBBBB\n", 4096, 4096).size(), 2u);
+    EXPECT_EQ(lines_of("x\ny", 4096, 4096), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(lines_of("", 4096, 4096), (std::vector<std::string>{}));
+    EXPECT_EQ(lines_of("z", 1, 4096), (std::vector<std::string>{"z"}));
+}
+
 TEST(LineReader, CountsLines) {
     LineReader reader(std::make_unique<ChunkedReader>("a\r\nb\rc\n", 2), 16);
     std::string_view line;
