@@ -54,6 +54,9 @@ class ByteWriter {
 public:
     virtual ~ByteWriter() = default;
     virtual void write(std::string_view bytes) = 0;
+    // Writes bytes that the caller keeps alive and unchanged until close(): a writer may
+    // send them from where they are instead of copying them first.
+    virtual void write_kept(std::string_view bytes) { write(bytes); }
     // Flushes and commits; errors (a full disk) are OSError naming the path. A writer
     // destroyed without close() discards or leaves incomplete what it wrote.
     virtual void close() = 0;

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "library/util/error.h"
 
@@ -46,25 +49,40 @@ private:
     int fd_ = -1;
 };
 
+// Small writes are copied into a buffer; kept pieces of some size are not copied but
+// gathered, in order with the buffered bytes, into one writev() per batch.
 class FileByteWriter : public ByteWriter {
 public:
-    explicit FileByteWriter(const fs::path& path) : path_(path) {
+    explicit FileByteWriter(const fs::path& path)
+        : path_(path), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
         fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd_ < 0) throw_os_error(errno, path_);
-        buffer_.reserve(kBufferSize);
+        pieces_.reserve(kMaxPieces);
     }
     ~FileByteWriter() override {
         if (fd_ >= 0) ::close(fd_);
     }
     void write(std::string_view bytes) override {
-        if (buffer_.size() + bytes.size() > kBufferSize) {
+        if (bytes.size() > kBufferSize - used_ || pieces_.size() == kMaxPieces) flush();
+        if (bytes.size() >= kBufferSize) {
+            add_piece(bytes.data(), bytes.size());
             flush();
-            if (bytes.size() >= kBufferSize) {
-                write_fully(bytes);
-                return;
-            }
+            return;
         }
-        buffer_.append(bytes);
+        char* at = buffer_.get() + used_;
+        std::memcpy(at, bytes.data(), bytes.size());
+        used_ += bytes.size();
+        if (!pieces_.empty() && static_cast<char*>(pieces_.back().iov_base) + pieces_.back().iov_len == at)
+            pieces_.back().iov_len += bytes.size();
+        else
+            add_piece(at, bytes.size());
+    }
+    void write_kept(std::string_view bytes) override {
+        if (bytes.size() < kKeptPiece) {
+            write(bytes);
+            return;
+        }
+        add_piece(bytes.data(), bytes.size());
     }
     void close() override {
         if (fd_ < 0) return;
@@ -76,23 +94,38 @@ public:
 
 private:
     static constexpr std::size_t kBufferSize = 1 << 20;
-    void flush() {
-        write_fully(buffer_);
-        buffer_.clear();
+    static constexpr std::size_t kMaxPieces = 1024;  // IOV_MAX on Linux
+    static constexpr std::size_t kKeptPiece = 256;   // smaller kept pieces are cheaper to copy
+    void add_piece(const char* data, std::size_t size) {
+        if (size == 0) return;
+        if (pieces_.size() == kMaxPieces) flush();
+        pieces_.push_back(iovec{const_cast<char*>(data), size});
     }
-    void write_fully(std::string_view bytes) {
-        while (!bytes.empty()) {
-            ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+    void flush() {
+        std::size_t first = 0;
+        while (first < pieces_.size()) {
+            const int count = static_cast<int>(std::min(pieces_.size() - first, kMaxPieces));
+            ssize_t put = ::writev(fd_, pieces_.data() + first, count);
             if (put < 0) {
                 if (errno == EINTR) continue;
                 throw_os_error(errno, path_);
             }
-            bytes.remove_prefix(static_cast<std::size_t>(put));
+            auto left = static_cast<std::size_t>(put);
+            while (first < pieces_.size() && left >= pieces_[first].iov_len)
+                left -= pieces_[first++].iov_len;
+            if (left > 0) {
+                pieces_[first].iov_base = static_cast<char*>(pieces_[first].iov_base) + left;
+                pieces_[first].iov_len -= left;
+            }
         }
+        pieces_.clear();
+        used_ = 0;
     }
     fs::path path_;
     int fd_ = -1;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    std::vector<iovec> pieces_;
 };
 
 }  // namespace

@@ -176,7 +176,8 @@ void stream_to_path(GeneStream stream, const PathLike& path, Justification justi
         for (std::size_t row = 0; row < series.size(); ++row) {
             out->write(apply(justification, block.names[row], width));
             out->write(separator);
-            line(series.text(row));
+            out->write_kept(series.text(row));  // the blocks keep the genes until close()
+            out->write(kLineEnd);
         }
         line("");
     }

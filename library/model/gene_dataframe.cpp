@@ -258,6 +258,15 @@ SequenceList GeneDataFrame::column(const std::string& name) const {
     return ordered_cells(columns_[column_index(name)]);
 }
 
+std::vector<const std::string*> GeneDataFrame::column_texts(const std::string& name) const {
+    const Stored& column = columns_[column_index(name)];
+    std::vector<const std::string*> texts;
+    texts.reserve(order_.size());
+    for (std::size_t row : order_)
+        texts.push_back(column.cells[row].get());
+    return texts;
+}
+
 const SequencePtr& GeneDataFrame::cell(std::size_t row, const std::string& name) const {
     return columns_[column_index(name)].cells.at(order_.at(row));
 }

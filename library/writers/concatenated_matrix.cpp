@@ -15,15 +15,18 @@ using gene_text::kLineEnd;
 ConcatenatedMatrix::ConcatenatedMatrix(GeneStream stream, std::string_view padding) {
     if (padding.size() > 1) throw InternalError("padding of more than one character: " + quote(padding));
     if (!padding.empty()) padding_ = padding[0];
-    GeneDataFrame frame = GeneDataFrame::from_stream(std::move(stream));
-    for (const auto& key : frame.rows().keys)
+    frame_ = GeneDataFrame::from_stream(std::move(stream));
+    for (const auto& key : frame_.rows().keys)
         names_.push_back(join_key(key, "_"));
     std::size_t widest = 0;
-    for (const auto& name : frame.columns()) {
-        SequenceList cells = frame.column(name);
+    for (const auto& name : frame_.columns()) {
+        std::vector<std::string_view> cells;
+        cells.reserve(frame_.row_count());
         std::size_t width = 0;
-        for (const auto& cell : cells)
-            if (cell) width = std::max(width, cell->size());
+        for (const std::string* cell : frame_.column_texts(name)) {
+            cells.push_back(cell ? std::string_view(*cell) : std::string_view());
+            width = std::max(width, cells.back().size());
+        }
         widest = std::max(widest, width);
         cells_.push_back(std::move(cells));
         widths_.push_back(width);
@@ -63,7 +66,7 @@ void fasta_to_path(const ConcatenatedMatrix& matrix, const PathLike& path) {
         out->write(">");
         out->write(matrix.name(row));
         out->write(kLineEnd);
-        matrix.for_each_piece(row, [&](std::string_view piece) { out->write(piece); });
+        matrix.for_each_piece(row, [&](std::string_view piece) { out->write_kept(piece); });
         out->write(kLineEnd);
     }
     out->close();
@@ -82,7 +85,7 @@ void phylip_to_path(const ConcatenatedMatrix& matrix, const PathLike& path) {
         if (name.size() < 10) name.resize(10, ' ');
         name.push_back(' ');
         out->write(name);
-        matrix.for_each_piece(row, [&](std::string_view piece) { out->write(piece); });
+        matrix.for_each_piece(row, [&](std::string_view piece) { out->write_kept(piece); });
         out->write(kLineEnd);
     }
     out->close();

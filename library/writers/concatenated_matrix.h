@@ -3,7 +3,8 @@
 // sequence per sample, and the FASTA, PHYLIP and ALI files written from it.
 //
 // The join holds every gene's texts (shared, not copied); each row is written piece by
-// piece, so the concatenated matrix is never built in memory. The files are byte for byte
+// piece, so the concatenated matrix is never built in memory. The pieces stay alive and
+// unchanged as long as the matrix, so writers may send them without copying them. The files are byte for byte
 // what the format modules write for one gene holding the concatenated rows.
 
 #include <cstddef>
@@ -35,16 +36,19 @@ public:
     template <class F>
     void for_each_piece(std::size_t row, F&& piece) const {
         for (std::size_t c = 0; c < cells_.size(); ++c) {
-            const auto& cell = cells_[c][row];
-            std::size_t used = cell ? cell->size() : 0;
-            if (cell && !cell->empty()) piece(std::string_view(*cell));
+            const std::string_view cell = cells_[c][row];
+            if (!cell.empty()) piece(cell);
+            const std::size_t used = cell.size();
             if (padding_ && used < widths_[c]) piece(std::string_view(pad_run_).substr(0, widths_[c] - used));
         }
     }
 
 private:
+    GeneDataFrame frame_;  // owns the texts
     std::vector<std::string> names_;
-    std::vector<SequenceList> cells_;  // per column, in row order
+    // Per column, in row order; an absent cell is an empty view. Views (not the texts'
+    // owners) so that measuring and walking a row reads only this table.
+    std::vector<std::vector<std::string_view>> cells_;
     std::vector<std::size_t> widths_;  // longest text of each column
     std::optional<char> padding_;
     std::string pad_run_;  // the padding repeated to the widest column

@@ -102,6 +102,34 @@ TEST(FileIO, WritesAndReadsBytesUnchanged) {
     EXPECT_EQ(open_read(PathLike(dir / "blob"))->read_all(), data);
 }
 
+TEST(FileIO, KeptPiecesInterleaveWithCopiedOnesInOrder) {
+    // Kept pieces are sent from where they are, copied ones through the buffer; the file
+    // must hold them in call order whatever their sizes and however many there are.
+    testing::TempDir dir;
+    std::vector<std::string> kept;
+    for (std::size_t size : {0, 1, 255, 256, 1000, 5000, 1 << 20, 3 << 20})
+        kept.push_back(std::string(size, static_cast<char>('a' + kept.size())));
+    auto out = open_write(PathLike(dir / "blob"));
+    std::string expected;
+    for (int round = 0; round < 3000; ++round) {
+        const std::string& piece = kept[static_cast<std::size_t>(round) % 6];  // small ones, often
+        out->write_kept(piece);
+        std::string copied =
+            std::to_string(round) + std::string(static_cast<std::size_t>(round) / 100, '.') + "\n";
+        out->write(copied);
+        copied.assign(copied.size(), '#');  // the writer must have taken its own copy
+        expected +=
+            piece + std::to_string(round) + std::string(static_cast<std::size_t>(round) / 100, '.') + "\n";
+    }
+    for (const auto& piece : kept) {
+        out->write_kept(piece);
+        out->write(std::string(600000, 'z'));
+        expected += piece + std::string(600000, 'z');
+    }
+    out->close();
+    EXPECT_EQ(open_read(PathLike(dir / "blob"))->read_all(), expected);
+}
+
 TEST(FileIO, ErrorsNameThePath) {
     testing::TempDir dir;
     auto missing = dir / "missing.fas";
