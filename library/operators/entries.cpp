@@ -51,8 +51,13 @@ std::optional<GeneSeries> OpMakeUniform::call(const GeneSeries& gene) {
     if (!padding) return gene;
     const Series& column = gene.column();
     std::size_t longest = 0;
-    for (const auto& text : column.sequences())
-        if (text) longest = std::max(longest, text->size());
+    std::size_t shortest = static_cast<std::size_t>(-1);
+    for (const auto& text : column.sequences()) {
+        const std::size_t size = text ? text->size() : 0;
+        longest = std::max(longest, size);
+        shortest = std::min(shortest, text && size > 0 ? size : 0);
+    }
+    if (shortest == longest && longest > 0) return gene;  // already uniform, nothing absent or empty
     const bool at_start = gene.reading_frame < 0;
 
     SequenceList list;
