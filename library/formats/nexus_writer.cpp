@@ -2,6 +2,7 @@
 // then the SETS block with each gene's charset and codon sets.
 
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "library/formats/format_error.h"
@@ -82,7 +83,9 @@ std::vector<std::string> sample_words(const Series& column, const PathLike& path
 
 struct GeneBlock {
     GeneSeries gene;
-    std::vector<std::string> names;  // as written, before justification
+    // As written, before justification; shared by the blocks of genes with one index
+    // (after a join, all of them).
+    std::shared_ptr<const std::vector<std::string>> names;
 };
 
 void write_sets(ByteWriter& out, const std::vector<Charset>& charsets,
@@ -146,8 +149,13 @@ void stream_to_path(GeneStream stream, const PathLike& path, Justification justi
         ntax = series.size();
         add_characters(missing, gene.missing);
         add_characters(gaps, gene.gap);
-        auto names = sample_words(series, path);
-        blocks.push_back(GeneBlock{std::move(gene), std::move(names)});
+        if (!blocks.empty() && blocks.back().gene.column().index_ptr() == series.index_ptr()) {
+            auto names = blocks.back().names;
+            blocks.push_back(GeneBlock{std::move(gene), std::move(names)});
+        } else {
+            auto names = std::make_shared<const std::vector<std::string>>(sample_words(series, path));
+            blocks.push_back(GeneBlock{std::move(gene), std::move(names)});
+        }
     }
 
     auto out = open_write(path);
@@ -168,14 +176,21 @@ void stream_to_path(GeneStream stream, const PathLike& path, Justification justi
     line(format + " Interleave=yes;");
     line("Matrix");
     line("");
+    const std::vector<std::string>* justified_for = nullptr;
+    std::vector<std::string> justified;  // each name justified and followed by the separator
     for (const auto& block : blocks) {
-        std::size_t width = 0;
-        for (const auto& name : block.names)
-            width = std::max(width, utf8_length(name));
+        if (block.names.get() != justified_for) {
+            std::size_t width = 0;
+            for (const auto& name : *block.names)
+                width = std::max(width, utf8_length(name));
+            justified.clear();
+            for (const auto& name : *block.names)
+                justified.push_back(apply(justification, name, width) + separator);
+            justified_for = block.names.get();
+        }
         const Series& series = block.gene.column();
         for (std::size_t row = 0; row < series.size(); ++row) {
-            out->write(apply(justification, block.names[row], width));
-            out->write(separator);
+            out->write(justified[row]);
             out->write_kept(series.text(row));  // the blocks keep the genes until close()
             out->write(kLineEnd);
         }

@@ -7,7 +7,11 @@
 
 namespace loomset {
 
-std::vector<std::size_t> informative_rows(const GeneSeries& gene) {
+namespace {
+
+// The rows of the gene holding a character that is neither missing nor a gap, in order;
+// with `first_only`, at most the first of them.
+std::vector<std::size_t> find_informative_rows(const GeneSeries& gene, bool first_only) {
     std::array<bool, 256> blank{};
     for (char c : gene.missing)
         blank[static_cast<unsigned char>(c)] = true;
@@ -15,16 +19,24 @@ std::vector<std::size_t> informative_rows(const GeneSeries& gene) {
         blank[static_cast<unsigned char>(c)] = true;
     const Series& column = gene.column();
     std::vector<std::size_t> rows;
-    rows.reserve(column.size());
+    if (!first_only) rows.reserve(column.size());
     for (std::size_t row = 0; row < column.size(); ++row) {
         auto text = column.sequence(row);
         if (!text) continue;
         // An empty text has no informative character either, which covers the last step.
         if (std::any_of(text->begin(), text->end(),
-                        [&](char c) { return !blank[static_cast<unsigned char>(c)]; }))
+                        [&](char c) { return !blank[static_cast<unsigned char>(c)]; })) {
             rows.push_back(row);
+            if (first_only) break;
+        }
     }
     return rows;
+}
+
+}  // namespace
+
+std::vector<std::size_t> informative_rows(const GeneSeries& gene) {
+    return find_informative_rows(gene, false);
 }
 
 std::optional<GeneSeries> OpDropEmpty::call(const GeneSeries& gene) {
@@ -37,7 +49,7 @@ std::optional<GeneSeries> OpDropEmpty::call(const GeneSeries& gene) {
 }
 
 std::optional<GeneSeries> OpDropIfAllEmpty::call(const GeneSeries& gene) {
-    if (informative_rows(gene).empty()) return std::nullopt;
+    if (find_informative_rows(gene, true).empty()) return std::nullopt;
     return gene;
 }
 

@@ -127,7 +127,9 @@ TEST(FileIO, KeptPiecesInterleaveWithCopiedOnesInOrder) {
         expected += piece + std::string(600000, 'z');
     }
     out->close();
-    EXPECT_EQ(open_read(PathLike(dir / "blob"))->read_all(), expected);
+    const std::string written = open_read(PathLike(dir / "blob"))->read_all();
+    EXPECT_TRUE(written == expected) << written.size() << " bytes written, " << expected.size()
+                                     << " expected";
 }
 
 TEST(FileIO, ErrorsNameThePath) {

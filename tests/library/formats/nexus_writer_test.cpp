@@ -101,6 +101,26 @@ TEST(NexusWriter, WidthIsPerGene) {
     EXPECT_NE(text.find("Matrix\n\na    A\nabcd C\n\nab G\nc  T\n\n;\n"), std::string::npos) << text;
 }
 
+// Genes of a join share one index object; the names written for it are worked out once,
+// and a gene with another index in between still gets its own.
+TEST(NexusWriter, GenesSharingAnIndexAndOneBetween) {
+    auto a = nexus_gene("A", {"a", "abcd"}, {"A", "C"});
+    auto shared_with_a = [&](const std::string& name, std::vector<std::optional<std::string>> texts) {
+        GeneSeries gene = a.copy();
+        gene.series =
+            Series(name, a.column().index_ptr(),
+                   std::make_shared<const SequenceList>(Series(name, a.column().index(), texts).sequences()));
+        return gene;
+    };
+    auto text = write({a, shared_with_a("B", {"G", "T"}), nexus_gene("C", {"ab", "c"}, {"G", "T"}),
+                       shared_with_a("D", {"TT", "AA"})},
+                      Justification::Right);
+    EXPECT_NE(
+        text.find("Matrix\n\n   a A\nabcd C\n\n   a G\nabcd T\n\nab G\n c T\n\n   a TT\nabcd AA\n\n;\n"),
+        std::string::npos)
+        << text;
+}
+
 TEST(NexusWriter, CodonSetsWithAndWithoutFullMarkers) {
     auto genes = [] {
         return std::vector<GeneSeries>{nexus_gene("COI", {"s1"}, {"ACGTAC"}, 1),
