@@ -63,6 +63,7 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     void write(std::string_view bytes) override {
+        if (bytes.empty()) return;  // its data may be null, which memcpy must not get
         if (bytes.size() > kBufferSize - used_ || pieces_.size() == kMaxPieces) flush();
         if (bytes.size() >= kBufferSize) {
             add_piece(bytes.data(), bytes.size());
