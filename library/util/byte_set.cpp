@@ -1,6 +1,7 @@
 #include "library/util/byte_set.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -25,7 +26,12 @@ void ByteSet::erase(char c) {
 }
 
 std::size_t ByteSet::find_in(std::string_view text) const {
-    if (size_ == 0) return std::string_view::npos;
+    if (size_ == 0 || text.empty()) return std::string_view::npos;
+    if (size_ == 1) {  // the C library's search is wider than ours
+        const void* hit = std::memchr(text.data(), members_[0], text.size());
+        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data())
+                   : std::string_view::npos;
+    }
     std::size_t i = 0;
 #if defined(__SSE2__)
     if (size_ <= kVectorMembers) {

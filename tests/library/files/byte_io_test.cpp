@@ -111,6 +111,8 @@ TEST(FileIO, KeptPiecesInterleaveWithCopiedOnesInOrder) {
         kept.push_back(std::string(size, static_cast<char>('a' + kept.size())));
     auto out = open_write(PathLike(dir / "blob"));
     std::string expected;
+    out->write(std::string_view());  // empty, without data
+    out->write_kept(std::string_view());
     for (int round = 0; round < 3000; ++round) {
         const std::string& piece = kept[static_cast<std::size_t>(round) % 6];  // small ones, often
         out->write_kept(piece);

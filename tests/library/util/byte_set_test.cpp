@@ -35,6 +35,7 @@ TEST(ByteSet, FindsTheFirstMemberAnywhere) {
         {" ", long_text, npos},
         {"\xff", with(33, '\xff'), 33},
         {"\x01", with(17, '\x81'), npos},
+        {"\x81", with(39, '\x81'), 39},
         // more members than compared per block: found through the table
         {"abcdefghijk", with(30, 'k'), 30},
         {"abcdefghijk", long_text, npos},
@@ -44,6 +45,7 @@ TEST(ByteSet, FindsTheFirstMemberAnywhere) {
         EXPECT_EQ(set.find_in(c.text), c.expected) << "members '" << c.members << "' in '" << c.text << "'";
         EXPECT_EQ(set.any_in(c.text), c.expected != npos);
     }
+    EXPECT_EQ(ByteSet("N").find_in(std::string_view()), npos);  // no data at all
 }
 
 TEST(ByteSet, EraseRemovesOnlyThatMember) {
