@@ -1,23 +1,36 @@
 #include "library/operators/validation.h"
 
+#include <cstdint>
+#include <limits>
+#include <unordered_set>
+#include <vector>
+
 namespace loomset {
 
-namespace {
-
-struct KeyPtrHash {
-    std::size_t operator()(const SampleKey* key) const noexcept { return SampleKeyHash{}(*key); }
-};
-struct KeyPtrEqual {
-    bool operator()(const SampleKey* a, const SampleKey* b) const { return *a == *b; }
-};
-
-}  // namespace
-
 bool has_duplicate_keys(const SampleIndex& index) {
-    std::unordered_set<const SampleKey*, KeyPtrHash, KeyPtrEqual> seen;
-    seen.reserve(index.keys.size());
-    for (const auto& key : index.keys)
-        if (!seen.insert(&key).second) return true;
+    // Open addressing over the key positions: no allocation per key, and the table of one
+    // call is kept for the next (every gene of a pass is checked).
+    const auto& keys = index.keys;
+    if (keys.size() < 2) return false;
+    std::size_t capacity = 4;
+    while (capacity < 2 * keys.size())
+        capacity *= 2;
+    thread_local std::vector<std::uint32_t> slots;  // key position + 1; 0: free
+    if (keys.size() >= std::numeric_limits<std::uint32_t>::max() / 2) {
+        std::unordered_set<SampleKey, SampleKeyHash> seen(keys.begin(), keys.end());
+        return seen.size() != keys.size();
+    }
+    slots.assign(capacity, 0);
+    const std::size_t mask = capacity - 1;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        for (std::size_t slot = SampleKeyHash{}(keys[i]) & mask;; slot = (slot + 1) & mask) {
+            if (slots[slot] == 0) {
+                slots[slot] = static_cast<std::uint32_t>(i + 1);
+                break;
+            }
+            if (keys[slots[slot] - 1] == keys[i]) return true;
+        }
+    }
     return false;
 }
 

@@ -128,5 +128,27 @@ TEST(CheckValid, SecondPassThroughOneInstanceFailsOnTheFirstGene) {
     EXPECT_EQ(testing::names(GeneStream(genes()).pipe(OpCheckValid())), (std::vector<std::string>{"A", "B"}));
 }
 
+TEST(HasDuplicateKeys, FindsARepeatAmongManyKeys) {
+    // Enough keys that searches collide and run past the end of the table.
+    auto index_of = [](std::size_t count, std::optional<std::size_t> repeat) {
+        std::vector<std::string> ids;
+        for (std::size_t i = 0; i < count; ++i)
+            ids.push_back("sample_" + std::to_string(i));
+        if (repeat) ids.push_back(ids[*repeat]);
+        return SampleIndex::seqids(ids);
+    };
+    EXPECT_FALSE(has_duplicate_keys(index_of(0, std::nullopt)));
+    EXPECT_FALSE(has_duplicate_keys(index_of(1, std::nullopt)));
+    EXPECT_FALSE(has_duplicate_keys(index_of(5000, std::nullopt)));
+    for (std::size_t repeat : {0, 2499, 4999})
+        EXPECT_TRUE(has_duplicate_keys(index_of(5000, repeat))) << repeat;
+    EXPECT_TRUE(has_duplicate_keys(index_of(1, 0)));
+    // Absent and present levels are different keys.
+    SampleIndex levels{{"seqid", "ali_tag"}, {{"s1", std::nullopt}, {"s1", "t"}, {std::nullopt, "t"}}};
+    EXPECT_FALSE(has_duplicate_keys(levels));
+    levels.keys.push_back({"s1", std::nullopt});
+    EXPECT_TRUE(has_duplicate_keys(levels));
+}
+
 }  // namespace
 }  // namespace loomset
