@@ -149,13 +149,12 @@ void stream_to_path(GeneStream stream, const PathLike& path, Justification justi
         ntax = series.size();
         add_characters(missing, gene.missing);
         add_characters(gaps, gene.gap);
-        if (!blocks.empty() && blocks.back().gene.column().index_ptr() == series.index_ptr()) {
-            auto names = blocks.back().names;
-            blocks.push_back(GeneBlock{std::move(gene), std::move(names)});
-        } else {
-            auto names = std::make_shared<const std::vector<std::string>>(sample_words(series, path));
-            blocks.push_back(GeneBlock{std::move(gene), std::move(names)});
-        }
+        std::shared_ptr<const std::vector<std::string>> names;
+        if (!blocks.empty() && blocks.back().gene.column().index_ptr() == series.index_ptr())
+            names = blocks.back().names;
+        else
+            names = std::make_shared<const std::vector<std::string>>(sample_words(series, path));
+        blocks.push_back(GeneBlock{std::move(gene), std::move(names)});
     }
 
     auto out = open_write(path);
