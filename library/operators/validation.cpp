@@ -1,8 +1,5 @@
 #include "library/operators/validation.h"
 
-#include <cstdint>
-#include <limits>
-#include <unordered_set>
 #include <vector>
 
 namespace loomset {
@@ -15,17 +12,13 @@ bool has_duplicate_keys(const SampleIndex& index) {
     std::size_t capacity = 4;
     while (capacity < 2 * keys.size())
         capacity *= 2;
-    thread_local std::vector<std::uint32_t> slots;  // key position + 1; 0: free
-    if (keys.size() >= std::numeric_limits<std::uint32_t>::max() / 2) {
-        std::unordered_set<SampleKey, SampleKeyHash> seen(keys.begin(), keys.end());
-        return seen.size() != keys.size();
-    }
+    thread_local std::vector<std::size_t> slots;  // key position + 1; 0: free
     slots.assign(capacity, 0);
     const std::size_t mask = capacity - 1;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         for (std::size_t slot = SampleKeyHash{}(keys[i]) & mask;; slot = (slot + 1) & mask) {
             if (slots[slot] == 0) {
-                slots[slot] = static_cast<std::uint32_t>(i + 1);
+                slots[slot] = i + 1;
                 break;
             }
             if (keys[slots[slot] - 1] == keys[i]) return true;
