@@ -258,9 +258,9 @@ SequenceList GeneDataFrame::column(const std::string& name) const {
     return ordered_cells(columns_[column_index(name)]);
 }
 
-std::vector<const std::string*> GeneDataFrame::column_texts(const std::string& name) const {
+std::vector<const std::string_view*> GeneDataFrame::column_texts(const std::string& name) const {
     const Stored& column = columns_[column_index(name)];
-    std::vector<const std::string*> texts;
+    std::vector<const std::string_view*> texts;
     texts.reserve(order_.size());
     for (std::size_t row : order_)
         texts.push_back(column.cells[row].get());
@@ -307,8 +307,11 @@ void GeneDataFrame::fill_empty(char filler) {
         for (auto& cell : column.cells) {
             if (!cell || cell->empty())
                 cell = padding;
-            else if (cell->size() < longest)
-                cell = make_sequence(*cell + std::string(longest - cell->size(), filler));
+            else if (cell->size() < longest) {
+                std::string padded(*cell);
+                padded.append(longest - cell->size(), filler);
+                cell = make_sequence(std::move(padded));
+            }
         }
     }
     has_absent_ = false;

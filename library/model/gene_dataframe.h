@@ -78,7 +78,7 @@ public:
     SequenceList column(const std::string& name) const;
     // A column's texts in row order (null: absent), owned by the frame: valid while it
     // lives and is not changed.
-    std::vector<const std::string*> column_texts(const std::string& name) const;
+    std::vector<const std::string_view*> column_texts(const std::string& name) const;
     // One cell; null when absent.
     const SequencePtr& cell(std::size_t row, const std::string& name) const;
 

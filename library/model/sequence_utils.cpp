@@ -60,7 +60,9 @@ Series fill_empty(const Series& column, char filler) {
             list.push_back(padding);
             changed = true;
         } else {
-            list.push_back(make_sequence(*p + std::string(longest - p->size(), filler)));
+            std::string padded(*p);
+            padded.append(longest - p->size(), filler);
+            list.push_back(make_sequence(std::move(padded)));
             changed = true;
         }
     }

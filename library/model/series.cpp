@@ -6,6 +6,24 @@ namespace loomset {
 
 namespace {
 
+// A text with the view that the shared pointer hands out; one allocation for both.
+struct OwnedText {
+    explicit OwnedText(std::string text) : bytes(std::move(text)), view(bytes) {}
+    OwnedText(const OwnedText&) = delete;
+    OwnedText& operator=(const OwnedText&) = delete;
+    std::string bytes;
+    std::string_view view;
+};
+
+}  // namespace
+
+SequencePtr make_sequence(std::string text) {
+    auto owned = std::make_shared<const OwnedText>(std::move(text));
+    return SequencePtr(owned, &owned->view);
+}
+
+namespace {
+
 SequenceList to_list(std::vector<std::optional<std::string>>& sequences) {
     SequenceList list;
     list.reserve(sequences.size());

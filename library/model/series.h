@@ -22,13 +22,13 @@
 
 namespace loomset {
 
-// One sequence text, shared; null for an absent entry.
-using SequencePtr = std::shared_ptr<const std::string>;
+// One sequence text, shared; null for an absent entry. The pointer owns whatever holds the
+// bytes: a text of its own (make_sequence), or a block that many texts of one file share, such
+// as the file's bytes themselves (see RecordCollector).
+using SequencePtr = std::shared_ptr<const std::string_view>;
 using SequenceList = std::vector<SequencePtr>;
 
-inline SequencePtr make_sequence(std::string text) {
-    return std::make_shared<const std::string>(std::move(text));
-}
+SequencePtr make_sequence(std::string text);
 
 class Series {
 public:
@@ -62,12 +62,12 @@ public:
     std::optional<std::string_view> sequence(std::size_t row) const {
         const auto& p = (*sequences_)[row];
         if (!p) return std::nullopt;
-        return std::string_view(*p);
+        return *p;
     }
     // The text; the empty text for an absent entry.
     std::string_view text(std::size_t row) const {
         const auto& p = (*sequences_)[row];
-        return p ? std::string_view(*p) : std::string_view();
+        return p ? *p : std::string_view();
     }
 
     // A column with the same name and texts under another index of the same size.

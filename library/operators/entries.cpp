@@ -87,8 +87,12 @@ std::optional<GeneSeries> OpMakeUniform::call(const GeneSeries& gene) {
             list.push_back(filler);
             continue;
         }
-        std::string pad(longest - text->size(), *padding);
-        list.push_back(make_sequence(at_start ? pad + *text : *text + pad));
+        std::string padded;
+        padded.reserve(longest);
+        if (at_start) padded.append(longest - text->size(), *padding);
+        padded.append(*text);
+        if (!at_start) padded.append(longest - text->size(), *padding);
+        list.push_back(make_sequence(std::move(padded)));
     }
     if (!changed) return gene;
     GeneSeries copy = gene.copy();

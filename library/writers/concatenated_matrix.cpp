@@ -23,7 +23,7 @@ ConcatenatedMatrix::ConcatenatedMatrix(GeneStream stream, std::string_view paddi
         std::vector<std::string_view> cells;
         cells.reserve(frame_.row_count());
         std::size_t width = 0;
-        for (const std::string* cell : frame_.column_texts(name)) {
+        for (const std::string_view* cell : frame_.column_texts(name)) {
             cells.push_back(cell ? std::string_view(*cell) : std::string_view());
             width = std::max(width, cells.back().size());
         }

@@ -42,7 +42,7 @@ TEST(GeneSeries, CopySharesSequenceBytesAndIndex) {
 
 TEST(GeneSeries, RenameAndRekeyOfACopyKeepBytesAndLeaveTheOriginal) {
     GeneSeries gene = make_gene("COI", {{"s1", "ACGT"}, {"s2", "TT"}});
-    const std::string* bytes = gene.series->sequence_ptr(0).get();
+    const std::string_view* bytes = gene.series->sequence_ptr(0).get();
     const char* data = bytes->data();
 
     GeneSeries renamed = gene.copy();
