@@ -40,7 +40,12 @@ LineReader::LineReader(std::unique_ptr<ByteReader> reader, std::size_t buffer_si
         buffer_ = std::make_unique_for_overwrite<char[]>(wanted);
         capacity_ = wanted;
     }
+    data_ = buffer_.get();
 }
+
+LineReader::LineReader(std::string_view data)
+    // Everything is there from the start, so fill() never runs.
+    : data_(data.empty() ? "" : data.data()), capacity_(data.size()), end_(data.size()), eof_(true) {}
 
 LineReader::~LineReader() {
     if (buffer_ && capacity_ >= spare.capacity) {
@@ -53,7 +58,7 @@ bool LineReader::fill() {
     if (eof_) return false;
     if (begin_ > 0) {
         // Keep the unfinished line at the front of the buffer.
-        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), data_ + begin_, end_ - begin_);
         end_ -= begin_;
         if (lf_ != kNone) lf_ -= begin_;
         scanned_ = scanned_ > begin_ ? scanned_ - begin_ : 0;
@@ -61,8 +66,9 @@ bool LineReader::fill() {
     }
     if (end_ == capacity_) {  // a line longer than the buffer
         auto wider = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
-        std::memcpy(wider.get(), buffer_.get(), end_);
+        std::memcpy(wider.get(), data_, end_);
         buffer_ = std::move(wider);
+        data_ = buffer_.get();
         capacity_ *= 2;
     }
     std::size_t got = reader_->read(buffer_.get() + end_, capacity_ - end_);
@@ -78,9 +84,9 @@ std::size_t LineReader::find_lf() {
     // The next line feed is remembered, so files with CR-only line ends stay linear.
     if (lf_ != kNone && lf_ >= begin_) return lf_;
     std::size_t from = scanned_ > begin_ ? scanned_ : begin_;
-    const void* hit = from < end_ ? std::memchr(buffer_.get() + from, '\n', end_ - from) : nullptr;
+    const void* hit = from < end_ ? std::memchr(data_ + from, '\n', end_ - from) : nullptr;
     if (hit) {
-        lf_ = static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.get());
+        lf_ = static_cast<std::size_t>(static_cast<const char*>(hit) - data_);
         return lf_;
     }
     lf_ = kNone;
@@ -93,10 +99,10 @@ bool LineReader::next(std::string_view& line) {
         if (pending_cr_) {
             // The previous line ended with CR: a following LF belongs to the same line end.
             if (begin_ == end_ && fill()) continue;
-            if (begin_ < end_ && buffer_[begin_] == '\n') ++begin_;
+            if (begin_ < end_ && data_[begin_] == '\n') ++begin_;
             pending_cr_ = false;
         }
-        const char* start = buffer_.get() + begin_;
+        const char* start = data_ + begin_;
         std::size_t lf = find_lf();
         std::size_t limit = (lf == kNone ? end_ : lf) - begin_;
         if (const void* cr = std::memchr(start, '\r', limit)) {
@@ -115,7 +121,7 @@ bool LineReader::next(std::string_view& line) {
         }
         if (eof_ || !fill()) {
             if (begin_ == end_) return false;
-            line = std::string_view(buffer_.get() + begin_, end_ - begin_);
+            line = std::string_view(data_ + begin_, end_ - begin_);
             begin_ = end_;
             ++line_number_;
             return true;

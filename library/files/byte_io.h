@@ -23,6 +23,8 @@ public:
 class LineReader {
 public:
     explicit LineReader(std::unique_ptr<ByteReader> reader, std::size_t buffer_size = 1 << 20);
+    // Over bytes held elsewhere, which must outlive the reader: its lines point into them.
+    explicit LineReader(std::string_view data);
     ~LineReader();
     LineReader(LineReader&&) noexcept = default;
     LineReader& operator=(LineReader&&) noexcept = default;
@@ -40,6 +42,7 @@ private:
     // Not zero-filled, and recycled between the readers of one thread: a folder of a
     // thousand small files would otherwise clear a fresh megabyte for each of them.
     std::unique_ptr<char[]> buffer_;
+    const char* data_ = nullptr;  // the buffer, or the bytes held elsewhere
     std::size_t capacity_ = 0;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

@@ -36,8 +36,9 @@ void write_header(ByteWriter& out, std::size_t length, std::size_t otus, std::si
 }
 
 GeneSeries gene_from_path(const PathLike& path) {
-    LineReader lines(open_read(path));
-    RecordCollector records(path);
+    auto file = read_file_bytes(path);
+    LineReader lines(file->bytes());
+    RecordCollector records(path, file);
     std::string_view line;
     std::optional<SampleKey> pending;  // a header still waiting for its sequence line
     std::string pending_header;
@@ -53,7 +54,7 @@ GeneSeries gene_from_path(const PathLike& path) {
             header_line = lines.line_number();
             seen_header = true;
         } else if (pending) {
-            records.add(std::move(*pending), std::string(rstrip(line)), header_line);
+            records.add_view(std::move(*pending), rstrip(line), header_line);
             pending.reset();
         }
         // Further sequence lines of a record, and lines before the first header, are ignored.
@@ -70,9 +71,9 @@ GeneSeries gene_from_path(const PathLike& path) {
         for (auto& key : keys)
             key.pop_back();
     }
-    return GeneSeries(Series(gene_name(path), SampleIndex{std::move(levels), std::move(keys)},
-                             std::move(records.sequences())),
-                      0, 0, GeneSeries::defaults.codon_names, "?", "*");
+    return GeneSeries(
+        Series(gene_name(path), SampleIndex{std::move(levels), std::move(keys)}, records.take_sequences()), 0,
+        0, GeneSeries::defaults.codon_names, "?", "*");
 }
 
 void gene_to_path(const GeneSeries& gene, const PathLike& path) {

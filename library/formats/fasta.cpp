@@ -8,19 +8,31 @@ namespace loomset::fasta {
 using namespace gene_text;
 
 GeneSeries gene_from_path(const PathLike& path) {
-    LineReader lines(open_read(path));
-    RecordCollector records(path);
+    auto file = read_file_bytes(path);
+    LineReader lines(file->bytes());
+    RecordCollector records(path, file);
     std::string_view line;
     bool open = false;
     std::string name;
-    std::string sequence;
+    // A sequence on one line is kept where it lies in the file; one on several lines is
+    // joined into a text of its own.
+    std::string_view first;
+    std::string joined;
+    std::size_t parts = 0;
     std::size_t header_line = 0;
     std::size_t expected = 0;  // aligned files: every record as long as the one before
     auto close_record = [&] {
-        expected = sequence.size();
-        records.add(SampleKey{std::move(name)}, std::move(sequence), header_line);
+        if (parts <= 1) {
+            expected = first.size();
+            records.add_view(SampleKey{std::move(name)}, first, header_line);
+        } else {
+            expected = joined.size();
+            records.add(SampleKey{std::move(name)}, std::move(joined), header_line);
+            joined = std::string();
+        }
         name.clear();
-        sequence = std::string();
+        first = {};
+        parts = 0;
     };
     while (lines.next(line)) {
         if (!line.empty() && line.front() == '>') {
@@ -28,15 +40,24 @@ GeneSeries gene_from_path(const PathLike& path) {
             open = true;
             header_line = lines.line_number();
             name.assign(rstrip(line.substr(1)));
-            sequence.reserve(expected);
         } else if (open && !is_blank(line)) {
-            sequence.append(rstrip(line));
+            std::string_view part = rstrip(line);
+            if (parts == 0) {
+                first = part;
+            } else {
+                if (parts == 1) {
+                    joined.reserve(expected);
+                    joined.assign(first);
+                }
+                joined.append(part);
+            }
+            ++parts;
         }
     }
     if (!open) throw_format_error(path, "no FASTA record (a line beginning with \">\") found");
     close_record();
-    return GeneSeries(Series(gene_name(path), SampleIndex{{"seqid"}, std::move(records.keys())},
-                             std::move(records.sequences())));
+    return GeneSeries(
+        Series(gene_name(path), SampleIndex{{"seqid"}, std::move(records.keys())}, records.take_sequences()));
 }
 
 void gene_to_path(const GeneSeries& gene, const PathLike& path) {

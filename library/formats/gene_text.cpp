@@ -12,20 +12,56 @@ void throw_format_error(const PathLike& path, const std::string& problem, std::s
 
 namespace gene_text {
 
-void RecordCollector::add(SampleKey key, std::string sequence, std::size_t line) {
+bool RecordCollector::add_key(SampleKey& key, std::string_view sequence, std::size_t line) {
     ++records_;
     auto [it, inserted] = rows_.try_emplace(key, keys_.size());
     if (!inserted) {
         std::size_t row = it->second;
-        if (*sequences_[row] == sequence) return;
+        if (texts_[row] == sequence) return false;
         throw_format_error(path_, "sample '" + key_text(key) +
                                       "' occurs twice with different sequences (records at line " +
                                       std::to_string(lines_[row]) + " and line " + std::to_string(line) +
                                       "); rename or remove one of them");
     }
     keys_.push_back(std::move(key));
-    sequences_.emplace_back(std::move(sequence));
     lines_.push_back(line);
+    return true;
+}
+
+void RecordCollector::add(SampleKey key, std::string sequence, std::size_t line) {
+    if (!add_key(key, sequence, line)) return;
+    texts_.push_back(owned_.emplace_back(std::move(sequence)));
+}
+
+void RecordCollector::add_view(SampleKey key, std::string_view sequence, std::size_t line) {
+    if (!add_key(key, sequence, line)) return;
+    texts_.push_back(sequence);
+    viewed_ = true;
+}
+
+namespace {
+
+struct TextBlock {
+    std::shared_ptr<const FileBytes> file;
+    std::deque<std::string> owned;
+    std::vector<std::string_view> texts;
+};
+
+}  // namespace
+
+SequenceList RecordCollector::take_sequences() {
+    auto block = std::make_shared<TextBlock>();
+    if (viewed_) block->file = std::move(file_);
+    block->owned = std::move(owned_);
+    block->texts = std::move(texts_);  // moving keeps the texts of `owned` where they are
+    SequenceList list;
+    list.reserve(block->texts.size());
+    for (const std::string_view& text : block->texts)
+        list.emplace_back(block, &text);
+    owned_.clear();
+    texts_.clear();
+    viewed_ = false;
+    return list;
 }
 
 std::size_t require_uniform(const Series& column, const PathLike& path) {

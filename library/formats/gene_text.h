@@ -2,11 +2,14 @@
 // Pieces shared by the single-gene text formats (FASTA, PHYLIP, ALI).
 
 #include <cstddef>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "library/files/file_bytes.h"
 #include "library/files/path_like.h"
 #include "library/model/gene_series.h"
 
@@ -42,21 +45,32 @@ inline std::string gene_name(const PathLike& path) {
 // Records of one file under their keys. A key met again with the same sequence changes
 // nothing; with another sequence it is an error naming both records, since keeping either
 // would silently lose the other.
+//
+// The texts end up in one block that all of them share: texts of their own (add), and views
+// into the bytes of the file (add_view), which the block then keeps alive.
 class RecordCollector {
 public:
-    explicit RecordCollector(const PathLike& path) : path_(path) {}
+    explicit RecordCollector(const PathLike& path, std::shared_ptr<const FileBytes> file = nullptr)
+        : path_(path), file_(std::move(file)) {}
 
     // `line` is where the record starts, for messages.
     void add(SampleKey key, std::string sequence, std::size_t line);
+    // `sequence` lies in the bytes of the file given at construction.
+    void add_view(SampleKey key, std::string_view sequence, std::size_t line);
 
     std::size_t records() const { return records_; }
     std::vector<SampleKey>& keys() { return keys_; }
-    std::vector<std::optional<std::string>>& sequences() { return sequences_; }
+    // The texts, in the order of keys(); the collector is empty of texts afterwards.
+    SequenceList take_sequences();
 
 private:
+    bool add_key(SampleKey& key, std::string_view sequence, std::size_t line);
     const PathLike& path_;
+    std::shared_ptr<const FileBytes> file_;
+    bool viewed_ = false;            // some text lies in the file's bytes
+    std::deque<std::string> owned_;  // texts of their own; a deque never moves them
+    std::vector<std::string_view> texts_;
     std::vector<SampleKey> keys_;
-    std::vector<std::optional<std::string>> sequences_;
     std::vector<std::size_t> lines_;
     std::unordered_map<SampleKey, std::size_t, SampleKeyHash> rows_;
     std::size_t records_ = 0;

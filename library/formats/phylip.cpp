@@ -42,8 +42,9 @@ std::size_t length_without_spaces(std::string_view text) {
 }  // namespace
 
 GeneSeries gene_from_path(const PathLike& path) {
-    LineReader lines(open_read(path));
-    RecordCollector records(path);
+    auto file = read_file_bytes(path);
+    LineReader lines(file->bytes());
+    RecordCollector records(path, file);
     std::string_view line;
     std::optional<Counts> counts;
     if (lines.next(line)) counts = parse_counts(line);
@@ -65,15 +66,14 @@ GeneSeries gene_from_path(const PathLike& path) {
                                    " (interleaved and wrapped PHYLIP files are not supported)",
                                lines.line_number());
         }
-        records.add(SampleKey{std::string(strip(line.substr(0, space)))}, std::string(sequence),
-                    lines.line_number());
+        records.add_view(SampleKey{std::string(strip(line.substr(0, space)))}, sequence, lines.line_number());
     }
     if (counts && records.records() != counts->samples) {
         throw_format_error(path, "the first line declares " + std::to_string(counts->samples) +
                                      " samples, but the file holds " + std::to_string(records.records()));
     }
-    return GeneSeries(Series(gene_name(path), SampleIndex{{"seqid"}, std::move(records.keys())},
-                             std::move(records.sequences())));
+    return GeneSeries(
+        Series(gene_name(path), SampleIndex{{"seqid"}, std::move(records.keys())}, records.take_sequences()));
 }
 
 void gene_to_path(const GeneSeries& gene, const PathLike& path) {

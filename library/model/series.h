@@ -2,14 +2,15 @@
 // The column of one gene: its name, its sample keys and its sequence texts.
 //
 // Storage: the keys (`SampleIndex`) and the list of sequences are two separately shared,
-// immutable blocks, and every sequence text is its own shared immutable string. So
+// immutable blocks, and every sequence text is a shared immutable view, owned by whatever
+// holds its bytes. So
 //  - copying a column copies two pointers and the name;
 //  - renaming changes only the name (it lives here, not in the shared data);
 //  - re-keying swaps only the index;
 //  - selecting rows (dropping samples) builds a new list of pointers to the same texts;
 //  - changing some texts allocates only those, the others keep their bytes.
-// Readers move their texts in (the constructors take vectors by value), so building a
-// gene from a large file copies no sequence bytes either.
+// Readers leave the texts where they read them: the texts of one file share one block,
+// often the file's own bytes, so building a gene from a large file copies no sequence bytes.
 
 #include <functional>
 #include <memory>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "library/files/byte_io.h"
+#include "library/files/file_bytes.h"
 #include "library/files/path_like.h"
 #include "library/util/error.h"
 #include "support/test_support.h"
@@ -54,6 +55,17 @@ TEST(LineReader, AcceptsEveryLineEndWhereverTheBufferBreaks) {
         {std::string("nul\0byte\n\xff\xfe", 11), {std::string("nul\0byte", 8), "\xff\xfe"}},
     };
     for (const auto& c : cases) {
+        // Over bytes held elsewhere: the same lines, pointing into those bytes.
+        LineReader held(c.data);
+        std::vector<std::string> lines;
+        std::string_view line;
+        while (held.next(line)) {
+            lines.emplace_back(line);
+            if (!line.empty()) {
+                EXPECT_TRUE(line.data() >= c.data.data() && line.data() < c.data.data() + c.data.size());
+            }
+        }
+        EXPECT_EQ(lines, c.lines) << "held bytes, data " << c.data;
         for (std::size_t chunk : {1, 2, 3, 7, 1000}) {
             for (std::size_t buffer : {16, 64, 4096}) {
                 EXPECT_EQ(lines_of(c.data, chunk, buffer), c.lines)
@@ -88,6 +100,39 @@ TEST(LineReader, CountsLines) {
     EXPECT_EQ(line, "c");
     EXPECT_EQ(reader.line_number(), 3u);
     EXPECT_FALSE(reader.next(line));
+}
+
+TEST(FileBytes, HoldsTheWholeContentOfFilesAndZipEntries) {
+    testing::TempDir dir;
+    std::string binary;
+    for (int i = 0; i < 300000; ++i)
+        binary += static_cast<char>(i * 7 % 256);
+    auto archive = ZipArchive::open(dir / "a.zip", ZipArchive::Mode::Write);
+    for (const std::string& data : {std::string(), std::string("x"), std::string("a\0b\r\n", 5), binary}) {
+        auto path = dir / ("f" + std::to_string(data.size()));
+        auto out = open_write(PathLike(path));
+        out->write(data);
+        out->close();
+        EXPECT_EQ(read_file_bytes(PathLike(path))->bytes(), data) << data.size() << " bytes";
+        auto entry = open_write(PathLike(ZipPath(archive, path.filename().string())));
+        entry->write(data);
+        entry->close();
+    }
+    archive->close();
+    EXPECT_EQ(read_file_bytes(PathLike(ZipPath(dir / "a.zip") / "f300000"))->bytes(), binary);
+    EXPECT_EQ(read_file_bytes(PathLike(ZipPath(dir / "a.zip") / "f0"))->bytes(), "");
+}
+
+TEST(FileBytes, ErrorsAreThoseOfOpening) {
+    testing::TempDir dir;
+    for (const std::filesystem::path& path : {dir / "vanished.fas", dir.path()}) {
+        try {
+            read_file_bytes(PathLike(path));
+            ADD_FAILURE() << path;
+        } catch (const OSError& e) {
+            EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(FileIO, WritesAndReadsBytesUnchanged) {

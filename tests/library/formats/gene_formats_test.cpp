@@ -168,6 +168,31 @@ TEST(GeneFormats, BrokenInputFailsNamingTheFile) {
     }
 }
 
+TEST(GeneFormats, TextsShareOneBlockThatOutlivesTheReader) {
+    testing::TempDir dir;
+    // One-line records stay in the file's bytes, wrapped ones are joined; a record repeated
+    // with the same text, once wrapped and once not, is still the same record.
+    auto path = dir.write("g.fas", ">a\r\nACGT\r\n>b\nAC\nGT\n>a\nAC\nGT\n>c\n\n>d\nTTTT");
+    SequencePtr kept;
+    {
+        GeneSeries gene = fasta::gene_from_path(PathLike(path));
+        EXPECT_EQ(entries_of(gene), (Entries{{"a", "ACGT"}, {"b", "ACGT"}, {"c", ""}, {"d", "TTTT"}}));
+        const SequenceList& texts = gene.column().sequences();
+        for (const SequencePtr& text : texts) {
+            ASSERT_TRUE(text);
+            EXPECT_FALSE(text.owner_before(texts[0]) || texts[0].owner_before(text)) << *text;
+        }
+        kept = texts[3];
+    }
+    EXPECT_EQ(*kept, "TTTT");  // the gene and its reader are gone, the text is not
+
+    for (const auto* io : {&kPhylip, &kAli}) {
+        auto other = dir.write(std::string("g.") + io->name, io == &kPhylip ? "2 4\r\na ACGT\r\nb TTTT\r\n"
+                                                                            : ">a\r\nACGT\r\n>b\r\nTTTT\r\n");
+        EXPECT_EQ(entries_of(io->read(PathLike(other))), (Entries{{"a", "ACGT"}, {"b", "TTTT"}})) << io->name;
+    }
+}
+
 TEST(GeneFormats, MissingFileIsTheSystemsError) {
     testing::TempDir dir;
     for (const auto* io : {&kFasta, &kPhylip, &kAli}) {
