@@ -1,12 +1,14 @@
 #include "library/readers/read_ahead.h"
 
+#include <algorithm>
 #include <condition_variable>
-#include <deque>
 #include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <variant>
+#include <vector>
 
 namespace loomset {
 
@@ -14,8 +16,12 @@ namespace {
 
 class ReadAhead {
 public:
-    ReadAhead(std::size_t count, std::function<GeneSeries(std::size_t)> parse, std::size_t depth)
-        : count_(count), parse_(std::move(parse)), depth_(depth == 0 ? 1 : depth) {}
+    ReadAhead(std::size_t count, std::function<GeneSeries(std::size_t)> parse, std::size_t depth,
+              std::size_t workers)
+        : count_(count),
+          parse_(std::move(parse)),
+          depth_(depth == 0 ? 1 : depth),
+          workers_(std::min(workers == 0 ? 1 : workers, count == 0 ? 1 : count)) {}
 
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -26,21 +32,26 @@ public:
             stop_ = true;
         }
         changed_.notify_all();
-        if (worker_.joinable()) worker_.join();
+        for (auto& worker : threads_)
+            worker.join();
     }
 
     std::optional<GeneSeries> next() {
-        if (handed_ == count_) return std::nullopt;
-        if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
         Result result;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return !ready_.empty(); });
-            result = std::move(ready_.front());
-            ready_.pop_front();
+            if (handed_ == count_) return std::nullopt;
+            if (threads_.empty()) {
+                for (std::size_t i = 0; i < workers_; ++i)
+                    threads_.emplace_back([this] { run(); });
+            }
+            changed_.wait(lock, [&] { return ready_.contains(handed_); });
+            auto found = ready_.find(handed_);
+            result = std::move(found->second);
+            ready_.erase(found);
+            ++handed_;
         }
         changed_.notify_all();
-        ++handed_;
         if (auto* error = std::get_if<std::exception_ptr>(&result)) std::rethrow_exception(*error);
         return std::move(std::get<GeneSeries>(result));
     }
@@ -49,11 +60,14 @@ private:
     using Result = std::variant<std::monostate, GeneSeries, std::exception_ptr>;
 
     void run() {
-        for (std::size_t item = 0; item < count_; ++item) {
+        for (;;) {
+            std::size_t item;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return stop_ || ready_.size() < depth_; });
-                if (stop_) return;
+                changed_.wait(lock,
+                              [&] { return stop_ || next_item_ == count_ || next_item_ < handed_ + depth_; });
+                if (stop_ || next_item_ == count_) return;
+                item = next_item_++;
             }
             Result result;
             try {
@@ -63,7 +77,7 @@ private:
             }
             {
                 std::lock_guard lock(mutex_);
-                ready_.push_back(std::move(result));
+                ready_.emplace(item, std::move(result));
             }
             changed_.notify_all();
         }
@@ -72,20 +86,22 @@ private:
     const std::size_t count_;
     const std::function<GeneSeries(std::size_t)> parse_;
     const std::size_t depth_;
-    std::size_t handed_ = 0;  // consumer side only
+    const std::size_t workers_;
 
-    std::mutex mutex_;
+    std::mutex mutex_;  // guards everything below
     std::condition_variable changed_;
-    std::deque<Result> ready_;
+    std::map<std::size_t, Result> ready_;  // parsed, not yet handed out
+    std::size_t next_item_ = 0;            // the next item a worker takes
+    std::size_t handed_ = 0;               // items handed out so far
     bool stop_ = false;
-    std::thread worker_;  // last: started after everything it uses exists
+    std::vector<std::thread> threads_;  // last: started after everything they use exists
 };
 
 }  // namespace
 
 GeneStream::Generator read_ahead(std::size_t count, std::function<GeneSeries(std::size_t)> parse,
-                                 std::size_t depth) {
-    auto state = std::make_shared<ReadAhead>(count, std::move(parse), depth);
+                                 std::size_t depth, std::size_t workers) {
+    auto state = std::make_shared<ReadAhead>(count, std::move(parse), depth, workers);
     return [state]() { return state->next(); };
 }
 

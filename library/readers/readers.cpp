@@ -86,9 +86,10 @@ protected:
                 auto entries = std::make_shared<std::vector<fs::path>>();
                 for (const auto& entry : fs::directory_iterator(path))
                     entries->push_back(entry.path());
-                return read_ahead(entries->size(), [entries, from_path](std::size_t i) {
-                    return from_path(PathLike((*entries)[i]));
-                });
+                // Files are independent: two threads parse them while the consumer works.
+                return read_ahead(
+                    entries->size(),
+                    [entries, from_path](std::size_t i) { return from_path(PathLike((*entries)[i])); }, 3, 2);
             }
             case FileType::ZipArchive: {
                 // Only the background thread touches the archive once reading starts.

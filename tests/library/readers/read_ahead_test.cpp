@@ -32,40 +32,49 @@ std::vector<std::string> draw_all(GeneStream::Generator& next, std::size_t count
 }
 
 TEST(ReadAhead, GivesTheItemsInOrderAndEachErrorAtItsPlace) {
-    for (std::size_t depth : {1u, 2u, 5u}) {
-        std::atomic<int> parsed = 0;
-        auto next = read_ahead(
-            8,
-            [&](std::size_t i) {
-                ++parsed;
-                if (i == 3 || i == 7) throw std::runtime_error("bad file " + std::to_string(i));
-                return gene(i);
-            },
-            depth);
-        EXPECT_EQ(draw_all(next, 8),
-                  (std::vector<std::string>{"gene0", "gene1", "gene2", "error:bad file 3", "gene4", "gene5",
-                                            "gene6", "error:bad file 7"}))
-            << "depth " << depth;
-        EXPECT_EQ(parsed, 8);
-        EXPECT_FALSE(next());  // spent
+    for (std::size_t workers : {1u, 2u, 3u}) {
+        for (std::size_t depth : {1u, 2u, 5u}) {
+            std::atomic<int> parsed = 0;
+            auto next = read_ahead(
+                8,
+                [&](std::size_t i) {
+                    ++parsed;
+                    // Earlier items take longer, so that several workers finish out of order.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(i % 2 == 0 ? 3 : 0));
+                    if (i == 3 || i == 7) throw std::runtime_error("bad file " + std::to_string(i));
+                    return gene(i);
+                },
+                depth, workers);
+            EXPECT_EQ(draw_all(next, 8),
+                      (std::vector<std::string>{"gene0", "gene1", "gene2", "error:bad file 3", "gene4",
+                                                "gene5", "gene6", "error:bad file 7"}))
+                << "depth " << depth << ", workers " << workers;
+            EXPECT_EQ(parsed, 8);
+            EXPECT_FALSE(next());  // spent
+        }
     }
 }
 
 TEST(ReadAhead, ReadsNothingBeforeTheFirstDrawAndStaysWithinItsDepth) {
-    std::atomic<std::size_t> parsed = 0;
-    {
-        auto next = read_ahead(100, [&](std::size_t i) {
-            ++parsed;
-            return gene(i);
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_EQ(parsed, 0u);
-        ASSERT_TRUE(next());
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        // one handed out, at most two waiting, and possibly one more being parsed
-        EXPECT_LE(parsed, 4u);
-    }  // dropping the generator stops the reading
-    EXPECT_LE(parsed, 4u);
+    for (std::size_t workers : {1u, 2u}) {
+        std::atomic<std::size_t> parsed = 0;
+        {
+            auto next = read_ahead(
+                100,
+                [&](std::size_t i) {
+                    ++parsed;
+                    return gene(i);
+                },
+                2, workers);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(parsed, 0u);
+            ASSERT_TRUE(next());
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            // one handed out, and at most two parsed or being parsed beyond it
+            EXPECT_LE(parsed, 3u) << "workers " << workers;
+        }  // dropping the generator stops the reading
+        EXPECT_LE(parsed, 3u) << "workers " << workers;
+    }
 }
 
 TEST(ReadAhead, NoItems) {
