@@ -45,7 +45,12 @@ LineReader::LineReader(std::unique_ptr<ByteReader> reader, std::size_t buffer_si
 
 LineReader::LineReader(std::string_view data)
     // Everything is there from the start, so fill() never runs.
-    : data_(data.empty() ? "" : data.data()), capacity_(data.size()), end_(data.size()), eof_(true) {}
+    : data_(data.empty() ? "" : data.data()),
+      capacity_(data.size()),
+      end_(data.size()),
+      eof_(true),
+      // Most files have no CR at all: one look saves a search in every line.
+      may_have_cr_(std::memchr(data_, '\r', end_) != nullptr) {}
 
 LineReader::~LineReader() {
     if (buffer_ && capacity_ >= spare.capacity) {
@@ -105,7 +110,7 @@ bool LineReader::next(std::string_view& line) {
         const char* start = data_ + begin_;
         std::size_t lf = find_lf();
         std::size_t limit = (lf == kNone ? end_ : lf) - begin_;
-        if (const void* cr = std::memchr(start, '\r', limit)) {
+        if (const void* cr = may_have_cr_ ? std::memchr(start, '\r', limit) : nullptr) {
             std::size_t length = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
             line = std::string_view(start, length);
             begin_ += length + 1;

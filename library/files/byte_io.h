@@ -51,6 +51,7 @@ private:
     std::size_t line_number_ = 0;
     bool eof_ = false;
     bool pending_cr_ = false;
+    bool may_have_cr_ = true;
 };
 
 class ByteWriter {
