@@ -15,15 +15,6 @@ struct OwnedText {
     std::string_view view;
 };
 
-}  // namespace
-
-SequencePtr make_sequence(std::string text) {
-    auto owned = std::make_shared<const OwnedText>(std::move(text));
-    return SequencePtr(owned, &owned->view);
-}
-
-namespace {
-
 SequenceList to_list(std::vector<std::optional<std::string>>& sequences) {
     SequenceList list;
     list.reserve(sequences.size());
@@ -33,6 +24,11 @@ SequenceList to_list(std::vector<std::optional<std::string>>& sequences) {
 }
 
 }  // namespace
+
+SequencePtr make_sequence(std::string text) {
+    auto owned = std::make_shared<const OwnedText>(std::move(text));
+    return SequencePtr(owned, &owned->view);
+}
 
 Series::Series() : Series(std::string()) {}
 
