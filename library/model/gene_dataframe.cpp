@@ -307,11 +307,8 @@ void GeneDataFrame::fill_empty(char filler) {
         for (auto& cell : column.cells) {
             if (!cell || cell->empty())
                 cell = padding;
-            else if (cell->size() < longest) {
-                std::string padded(*cell);
-                padded.append(longest - cell->size(), filler);
-                cell = make_sequence(std::move(padded));
-            }
+            else if (cell->size() < longest)
+                cell = padded_text(*cell, longest, filler);
         }
     }
     has_absent_ = false;

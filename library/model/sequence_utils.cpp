@@ -39,6 +39,15 @@ std::string_view removeprefix(std::string_view text, std::string_view prefix) {
     return text;
 }
 
+SequencePtr padded_text(std::string_view text, std::size_t length, char filler, bool at_start) {
+    std::string padded;
+    padded.reserve(length);
+    if (at_start) padded.append(length - text.size(), filler);
+    padded.append(text);
+    if (!at_start) padded.append(length - text.size(), filler);
+    return make_sequence(std::move(padded));
+}
+
 Series fill_empty(const Series& column, char filler) {
     std::size_t longest = 0;
     bool absent = false;
@@ -60,9 +69,7 @@ Series fill_empty(const Series& column, char filler) {
             list.push_back(padding);
             changed = true;
         } else {
-            std::string padded(*p);
-            padded.append(longest - p->size(), filler);
-            list.push_back(make_sequence(std::move(padded)));
+            list.push_back(padded_text(*p, longest, filler));
             changed = true;
         }
     }

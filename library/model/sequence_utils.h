@@ -16,6 +16,10 @@ std::string reverse_complement(std::string_view text);
 // The text without `prefix` when it starts with it, else the text.
 std::string_view removeprefix(std::string_view text, std::string_view prefix);
 
+// The text padded with `filler` to `length` characters, on the right or, with `at_start`,
+// on the left. `length` is at least the text's length.
+SequencePtr padded_text(std::string_view text, std::size_t length, char filler, bool at_start = false);
+
 // Absent entries become empty texts, then every entry is padded on the right with
 // `filler` to the length of the column's longest entry. Entries that need no change keep
 // their bytes.

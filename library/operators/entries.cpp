@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "library/model/sequence_utils.h"
 #include "library/operators/operator_values.h"
 
 namespace loomset {
@@ -87,12 +88,7 @@ std::optional<GeneSeries> OpMakeUniform::call(const GeneSeries& gene) {
             list.push_back(filler);
             continue;
         }
-        std::string padded;
-        padded.reserve(longest);
-        if (at_start) padded.append(longest - text->size(), *padding);
-        padded.append(*text);
-        if (!at_start) padded.append(longest - text->size(), *padding);
-        list.push_back(make_sequence(std::move(padded)));
+        list.push_back(padded_text(*text, longest, *padding, at_start));
     }
     if (!changed) return gene;
     GeneSeries copy = gene.copy();
