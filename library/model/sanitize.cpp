@@ -158,6 +158,19 @@ std::string sanitize_ascii(std::string_view text) {
 
 }  // namespace
 
+bool is_sanitized(std::string_view text) {
+    bool after_letter = false;  // the previous byte is a letter or digit
+    for (char c : text) {
+        if (ascii_alnum(static_cast<unsigned char>(c)))
+            after_letter = true;
+        else if (c == '_' && after_letter)
+            after_letter = false;
+        else
+            return false;
+    }
+    return text.empty() || after_letter;
+}
+
 std::string sanitize(std::string_view text) {
     if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return sanitize_ascii(text);

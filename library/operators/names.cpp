@@ -116,6 +116,12 @@ std::optional<GeneSeries> OpSanitizeGeneNames::call(const GeneSeries& gene) {
 
 std::optional<GeneSeries> OpSanitizeSpeciesNames::call(const GeneSeries& gene) {
     const SampleIndex& old_index = gene.column().index();
+    // Names are usually clean already (every marker of a dataset repeats them).
+    if (std::all_of(old_index.keys.begin(), old_index.keys.end(), [](const SampleKey& key) {
+            return std::all_of(key.begin(), key.end(),
+                               [](const LevelValue& value) { return !value || is_sanitized(*value); });
+        }))
+        return gene;
     SampleIndex clean;
     clean.levels = old_index.levels;
     clean.keys.reserve(old_index.keys.size());

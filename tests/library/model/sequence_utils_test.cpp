@@ -56,6 +56,8 @@ TEST_P(Sanitize, FollowsTheRule) {
     std::string once = sanitize(GetParam().input);
     EXPECT_EQ(once, GetParam().expected);
     EXPECT_EQ(sanitize(once), once);
+    EXPECT_TRUE(is_sanitized(once));
+    EXPECT_EQ(is_sanitized(GetParam().input), once == GetParam().input);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,8 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SanitizeCase{"\xc5\x92uvre \xc5\xb8", "OEuvre_Y"},  // Œ, Ÿ
                       SanitizeCase{"a\xff"
                                    "b",
-                                   "a_b"},                       // invalid byte separates
-                      SanitizeCase{"a\xe2\x80\x94-b", "a_b"}));  // em dash run
+                                   "a_b"},                     // invalid byte separates
+                      SanitizeCase{"a\xe2\x80\x94-b", "a_b"},  // em dash run
+                      SanitizeCase{"Rana_sp_1", "Rana_sp_1"}, SanitizeCase{"x", "x"}, SanitizeCase{"_a", "a"},
+                      SanitizeCase{"a_", "a"}, SanitizeCase{"a__b", "a_b"}, SanitizeCase{"_", ""},
+                      SanitizeCase{"a_\xc3\xa9", "a_e"}));
 
 TEST(Sanitize, OtherValuesPassUnchanged) {
     EXPECT_EQ(sanitize(Value(12)), Value(12));
