@@ -10,14 +10,51 @@
 // takes those pages out of the huge ones: the reader threads hold most of a dataset, so every
 // segment is committed whole. Both settings are defaults: MIMALLOC_LARGE_OS_PAGES=0 or
 // MIMALLOC_EAGER_COMMIT_DELAY=1 in the environment still restore mimalloc's own.
+//
+// The settings take effect from here on. The main thread's first segment was mapped while
+// the C++ runtime started, before them, so it is marked for huge pages here as well: the
+// main thread builds the joined tables in it.
 
 #include <mimalloc.h>
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace {
+
+// Marks the anonymous mapping that holds `address` for transparent huge pages. A hint only:
+// nothing happens where the system offers none.
+void advise_huge_pages(const void* address) {
+    std::FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (maps == nullptr) return;
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    char line[512];
+    while (std::fgets(line, sizeof line, maps) != nullptr) {
+        // start-end perms offset device inode [name]
+        unsigned long start = 0, end = 0, inode = 0;
+        char perms[8] = {};
+        int name_at = 0;
+        if (std::sscanf(line, "%lx-%lx %7s %*s %*s %lu %n", &start, &end, perms, &inode, &name_at) < 4)
+            continue;
+        if (at < start || at >= end) continue;
+        const bool unnamed = line[name_at] == '\0' || line[name_at] == '\n';
+        if (inode == 0 && unnamed && std::strcmp(perms, "rw-p") == 0)
+            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+        break;
+    }
+    std::fclose(maps);
+}
 
 const bool large_pages = [] {
     mi_option_set_enabled_default(mi_option_large_os_pages, true);
     mi_option_set_default(mi_option_eager_commit_delay, 0);
+    if (mi_option_is_enabled(mi_option_large_os_pages)) {
+        void* probe = mi_malloc(64);  // lands in the main thread's current segment
+        advise_huge_pages(probe);
+        mi_free(probe);
+    }
     return true;
 }();
 
