@@ -55,8 +55,20 @@ class FileByteWriter : public ByteWriter {
 public:
     explicit FileByteWriter(const fs::path& path)
         : path_(path), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        // Truncated only when it holds something: ext4 takes truncating a file to zero as a
+        // rewrite in place and writes the whole new content out when it is closed. The
+        // staged outputs are new, empty files, made safe by the rename that puts them in
+        // place (which does that flush itself when it replaces a file).
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd_ < 0) throw_os_error(errno, path_);
+        struct stat status {};
+        if (::fstat(fd_, &status) != 0 ||
+            (S_ISREG(status.st_mode) && status.st_size > 0 && ::ftruncate(fd_, 0) != 0)) {
+            int error = errno;
+            ::close(fd_);
+            fd_ = -1;
+            throw_os_error(error, path_);
+        }
         pieces_.reserve(kMaxPieces);
     }
     ~FileByteWriter() override {

@@ -147,6 +147,22 @@ TEST(FileIO, WritesAndReadsBytesUnchanged) {
     EXPECT_EQ(open_read(PathLike(dir / "blob"))->read_all(), data);
 }
 
+TEST(FileIO, WritingReplacesWhatTheFileHeld) {
+    testing::TempDir dir;
+    for (const std::string& before : {std::string(), std::string("ACGT"), std::string(100000, 'N')}) {
+        auto path = dir / "blob";
+        {
+            auto out = open_write(PathLike(path));
+            out->write(before);
+            out->close();
+        }
+        auto out = open_write(PathLike(path));
+        out->write("AC");
+        out->close();
+        EXPECT_EQ(open_read(PathLike(path))->read_all(), "AC") << before.size() << " bytes before";
+    }
+}
+
 TEST(FileIO, KeptPiecesInterleaveWithCopiedOnesInOrder) {
     // Kept pieces are sent from where they are, copied ones through the buffer; the file
     // must hold them in call order whatever their sizes and however many there are.
