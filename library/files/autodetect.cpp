@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <map>
 
 namespace loomset {
@@ -160,12 +162,42 @@ std::vector<PathLike> children_of(const PathLike& container) {
     return children;
 }
 
+// Whether the children from `first` up to `last` pass, in order: the first that fails or
+// cannot be read decides. `stop` asks to give up early (the outcome then does not count).
+bool children_pass(bool (*test)(const PathLike&), const std::vector<PathLike>& children, std::size_t first,
+                   std::size_t last, const std::atomic<bool>& stop) {
+    for (std::size_t i = first; i < last && !stop.load(std::memory_order_relaxed); ++i)
+        if (!path_is_file(children[i]) || !test(children[i])) return false;
+    return true;
+}
+
 FormatTest container_test(bool (*test)(const PathLike&)) {
     return [test](const PathLike& container) {
         auto children = children_of(container);
-        for (const auto& child : children)
-            if (!path_is_file(child) || !test(child)) return false;
-        return true;
+        std::atomic<bool> stop = false;
+        // A folder may hold thousands of files, each opened and read: a second thread tests
+        // the later half. The outcome stays that of testing in order. Zip entries share one
+        // archive handle and are tested on this thread alone.
+        constexpr std::size_t kShared = 64;
+        if (children.size() < kShared || !std::holds_alternative<fs::path>(children.front()))
+            return children_pass(test, children, 0, children.size(), stop);
+        const std::size_t half = children.size() / 2;
+        auto later = std::async(std::launch::async,
+                                [&] { return children_pass(test, children, half, children.size(), stop); });
+        bool earlier = false;
+        try {
+            earlier = children_pass(test, children, 0, half, stop);
+        } catch (...) {
+            stop = true;
+            later.wait();
+            throw;
+        }
+        if (!earlier) {
+            stop = true;
+            later.wait();
+            return false;
+        }
+        return later.get();
     };
 }
 

@@ -97,6 +97,28 @@ TEST(Autodetect, FoldersPassAFormatWhenEveryChildDoes) {
     EXPECT_THROW(autodetect(dir / "nexus"), UnknownFileFormat);
 }
 
+TEST(Autodetect, LargeFoldersAreJudgedByEveryChildWhereverItLies) {
+    // Large folders are tested on two threads: one odd child must still decide, be it
+    // first, in the middle or last in listing order.
+    testing::TempDir dir;
+    for (int i = 0; i < 100; ++i)
+        dir.write("many/m" + std::to_string(i) + ".fas", ">s1\nAC\n");
+    EXPECT_EQ(autodetect(dir / "many"), std::make_pair(FileType::Directory, FileFormat::Fasta));
+    std::vector<fs::path> listed;
+    for (const auto& entry : fs::directory_iterator(dir / "many"))
+        listed.push_back(entry.path());
+    for (std::size_t at : {std::size_t{0}, std::size_t{49}, std::size_t{50}, std::size_t{99}}) {
+        fs::remove(listed[at]);
+        fs::create_directory(listed[at]);  // a subfolder fails every format
+        EXPECT_THROW(autodetect(dir / "many"), UnknownFileFormat) << "odd child at " << at;
+        fs::remove(listed[at]);
+        dir.write(listed[at].lexically_relative(dir.path()).string(), "1 2\ns1 AC\n");  // PHYLIP
+        EXPECT_THROW(autodetect(dir / "many"), UnknownFileFormat) << "PHYLIP child at " << at;
+        dir.write(listed[at].lexically_relative(dir.path()).string(), ">s1\nAC\n");
+    }
+    EXPECT_EQ(autodetect(dir / "many"), std::make_pair(FileType::Directory, FileFormat::Fasta));
+}
+
 TEST(Autodetect, ZipArchivesAreKnownByStructureNotName) {
     testing::TempDir dir;
     dir.write("src/a.fas", ">s1\nAC\n");
