@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -30,8 +31,9 @@ void advise_huge_pages(const void* address) {
     std::FILE* maps = std::fopen("/proc/self/maps", "re");
     if (maps == nullptr) return;
     const auto at = reinterpret_cast<std::uintptr_t>(address);
-    char line[512];
-    while (std::fgets(line, sizeof line, maps) != nullptr) {
+    char* line = nullptr;
+    std::size_t capacity = 0;
+    while (::getline(&line, &capacity, maps) > 0) {
         // start-end perms offset device inode [name]
         unsigned long start = 0, end = 0, inode = 0;
         char perms[8] = {};
@@ -44,6 +46,7 @@ void advise_huge_pages(const void* address) {
             ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
         break;
     }
+    std::free(line);
     std::fclose(maps);
 }
 

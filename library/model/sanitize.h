@@ -19,10 +19,10 @@ inline std::string sanitize(const std::string& text) {
 inline std::string sanitize(const char* text) {
     return sanitize(std::string_view(text));
 }
-// An absent level value stays absent.
 // True when `sanitize` gives the text back unchanged: runs of ASCII letters and digits joined
 // by single underscores, or nothing at all. Checked without building a new text.
 bool is_sanitized(std::string_view text);
+// An absent level value stays absent.
 LevelValue sanitize(const LevelValue& value);
 // Texts are sanitised; any other value (a number, none) is returned unchanged.
 Value sanitize(const Value& value);
