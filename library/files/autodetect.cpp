@@ -182,6 +182,8 @@ FormatTest container_test(bool (*test)(const PathLike&)) {
         if (children.size() < kShared || !std::holds_alternative<fs::path>(children.front()))
             return children_pass(test, children, 0, children.size(), stop);
         const std::size_t half = children.size() / 2;
+        // Leaving early (the earlier half decides) stops the later half; the future of
+        // std::async waits for it when it goes out of scope.
         auto later = std::async(std::launch::async,
                                 [&] { return children_pass(test, children, half, children.size(), stop); });
         bool earlier = false;
@@ -189,12 +191,10 @@ FormatTest container_test(bool (*test)(const PathLike&)) {
             earlier = children_pass(test, children, 0, half, stop);
         } catch (...) {
             stop = true;
-            later.wait();
             throw;
         }
         if (!earlier) {
             stop = true;
-            later.wait();
             return false;
         }
         return later.get();
