@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "driver_support.h"
@@ -127,9 +128,15 @@ int processes_running(const std::string& word) {
         const auto name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos || name == std::to_string(::getpid()))
             continue;
-        std::error_code ec;
-        std::string cmd = loomset::testing::read_file(entry.path() / "cmdline");
-        std::string stat = loomset::testing::read_file(entry.path() / "stat");
+        // A process may end between the listing and the reads: it is then not running.
+        std::string cmd;
+        std::string stat;
+        try {
+            cmd = loomset::testing::read_file(entry.path() / "cmdline");
+            stat = loomset::testing::read_file(entry.path() / "stat");
+        } catch (const std::runtime_error&) {
+            continue;
+        }
         auto state = stat.find(") ");
         if (state != std::string::npos && stat[state + 2] == 'Z') continue;
         if (cmd.find(word) != std::string::npos) ++n;
