@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "engines/alnbridge/multiple_sequence_alignment.h"
-#include "engines/alnbridge/program_run.h"
+#include "engines/runner/program_run.h"
 #include "engines/treebridge/phylogeny_approximation.h"
 #include "library/util/error.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "common/worker/protocol.h"
-#include "engines/alnbridge/program_run.h"
+#include "engines/runner/program_run.h"
 #include "library/util/error.h"
 
 namespace loomset::worker {
@@ -27,7 +27,7 @@ std::string trace_text(const std::string& job, const std::string& kind, const st
 int report(bool protocol, const std::string& job, const std::string& kind, const std::string& message) {
     if (!protocol) {
         std::string line = kind + ": " + message + "\n";
-        protocol::write_all(2, line);
+        engines::write_all(2, line);
         return 1;
     }
     protocol::send_message(protocol::kControlFd, protocol::kException);

@@ -3,7 +3,8 @@
 // this multithreaded process), watched from a thread of its own that relays the child's
 // standard output and error while it runs, then reports the job's result or error.
 //
-// The child speaks the protocol of common/worker/protocol.h. It runs in a process group of
+// The child is started and watched by the engines' runner (engines/runner/program_run.h)
+// and speaks the protocol of common/worker/protocol.h. It runs in a process group of
 // its own, so quit() stops the engine programs it started too: SIGTERM to the group (the job
 // stops its engine and removes its temporary folders), SIGKILL to the group 300 ms later if
 // anything is left. The child's TMPDIR is a folder of this object, removed after the child
@@ -30,6 +31,10 @@
 
 #include "common/worker/errors.h"
 #include "library/util/output.h"
+
+namespace loomset::engines {
+class Child;
+}
 
 namespace loomset::worker {
 
@@ -73,6 +78,7 @@ protected:
 
 private:
     struct Pipes;
+    void report(const std::exception_ptr& error);
     void finish(const std::string& word, std::string& data);
 
     QString job_;
@@ -80,10 +86,13 @@ private:
     QString program_;
     std::shared_ptr<OutputSink> stream_;
     std::unique_ptr<Pipes> pipes_;
+    // Why the pipes could not be made, kept from the constructor's thread (errno is per thread)
+    // and reported by run().
+    std::exception_ptr setup_error_;
     std::atomic<bool> quit_{false};
     std::atomic<qint64> pid_{0};
-    std::mutex child_mutex_;  // guards signalling against reaping
-    bool reaped_ = false;
+    std::mutex child_mutex_;           // guards child_ against its end
+    engines::Child* child_ = nullptr;  // while the watching thread waits for it
     int exit_code_ = 0;
 };
 

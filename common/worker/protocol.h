@@ -1,6 +1,7 @@
 #pragma once
 // The protocol between a Process (parent) and the loomset-worker child running one job.
-// Header-only and free of Qt, so the child links neither Qt nor the framework.
+// Header-only and free of Qt, so the child links neither Qt nor the framework, only the
+// engines' runner.
 //
 // Descriptors in the child:
 //   0  in       read end of a pipe whose write end the parent closed: reading ends at once
@@ -13,13 +14,12 @@
 // group of its own. A message is framed as its length in decimal digits, a line feed, then
 // the bytes. Exit code 0 after either word; anything else means the job could not report.
 
-#include <errno.h>
-#include <unistd.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engines/runner/descriptors.h"
 
 namespace loomset::worker::protocol {
 
@@ -35,21 +35,8 @@ inline std::string frame(std::string_view message) {
     return out;
 }
 
-// Writes all of `bytes`; false when the reader is gone.
-inline bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 inline bool send_message(int fd, std::string_view message) {
-    return write_all(fd, frame(message));
+    return engines::write_all(fd, frame(message));
 }
 
 // Takes the first whole message off the front of `buffer`; nothing while it is incomplete.
@@ -81,22 +68,6 @@ inline std::vector<std::string> take_messages(std::string& buffer) {
     while (auto m = take_message(buffer))
         out.push_back(std::move(*m));
     return out;
-}
-
-// Length of the longest prefix of `text` ending on a whole UTF-8 character.
-inline std::size_t utf8_complete_prefix(std::string_view text) {
-    std::size_t n = text.size();
-    for (std::size_t back = 1; back <= 4 && back <= n; ++back) {
-        auto c = static_cast<unsigned char>(text[n - back]);
-        if ((c & 0xC0) == 0x80) continue;
-        std::size_t need = c < 0x80             ? 1
-                           : (c & 0xE0) == 0xC0 ? 2
-                           : (c & 0xF0) == 0xE0 ? 3
-                           : (c & 0xF8) == 0xF0 ? 4
-                                                : 1;
-        return back < need ? n - back : n;
-    }
-    return n;
 }
 
 }  // namespace loomset::worker::protocol

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "engines/alnbridge/mafft_script.h"
-#include "engines/alnbridge/program_run.h"
-#include "engines/alnbridge/worker_program.h"
+#include "engines/runner/program_run.h"
+#include "engines/runner/worker_program.h"
 
 namespace loomset::engines::alnbridge {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "engines/alnbridge/program_run.h"
-#include "engines/alnbridge/worker_program.h"
+#include "engines/runner/program_run.h"
+#include "engines/runner/worker_program.h"
 
 namespace loomset::engines::treebridge {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/loomset-worker/job_runner.h"
-#include "engines/alnbridge/program_run.h"
+#include "engines/runner/program_run.h"
 #include "library/util/error.h"
 #include "library/util/output.h"
 

@@ -2,12 +2,17 @@
 // reported, and quit() stopping the child and all it started. The child is the probe program
 // (test jobs that misbehave on purpose) or the real loomset-worker with MAFFT.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QEventLoop>
 #include <QJsonDocument>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "../../engines/alnbridge/random_alignment.h"
@@ -144,6 +149,34 @@ TEST_F(ProcessTest, AProgramThatCannotStartIsAFailure) {
     EXPECT_EQ(o.events, (std::vector<std::string>{"fail", "finished"}));
     EXPECT_EQ(errorKind(o.error), "OSError");
     EXPECT_NE(errorMessage(o.error).find("Cannot start /no/such/loomset-worker"), std::string::npos);
+}
+
+// The pipes are made by the constructor, on the caller's thread; the reason reported from the
+// watching thread must be the one seen there (errno is per thread).
+TEST_F(ProcessTest, PipesThatCannotBeMadeAreReportedWithTheirReason) {
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    int lowest = ::open("/dev/null", O_RDONLY);  // the lowest free descriptor
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowest);  // no descriptor is left below the limit
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    auto p = std::make_unique<Process>("echo", QStringList{"a"});
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+    Outcome o;
+    QObject context;
+    auto sink = std::make_shared<SharedSink>();
+    p->setProgram(probe());
+    p->setStream(sink);
+    watch(*p, o, context, sink);
+    p->start();
+    ASSERT_TRUE(loomset::testing::wait_until([&] { return o.finished(); }));
+    EXPECT_EQ(o.events, (std::vector<std::string>{"fail", "finished"}));
+    EXPECT_EQ(errorKind(o.error), "OSError");
+    EXPECT_EQ(errorMessage(o.error), std::string("Cannot create pipes: ") + std::strerror(EMFILE));
+    EXPECT_EQ(p->processId(), 0);  // nothing was started
 }
 
 TEST_F(ProcessTest, TheChildHasNoInput) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engines/alnbridge/program_run.h"
+#include "engines/runner/program_run.h"
 #include "library/util/output.h"
 
 namespace loomset::testing {

@@ -12,7 +12,7 @@
 
 #include "driver_support.h"
 #include "engines/alnbridge/multiple_sequence_alignment.h"
-#include "engines/alnbridge/program_run.h"
+#include "engines/runner/program_run.h"
 #include "random_alignment.h"
 #include "support/test_support.h"
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 
 #include "driver_support.h"
-#include "engines/alnbridge/program_run.h"
+#include "engines/runner/program_run.h"
 #include "support/test_support.h"
 
 namespace loomset::engines {
@@ -33,6 +35,53 @@ TEST(RunProgram, TellsExitCodesSignalsAndFailureToStartApart) {
     missing.program = "/no/such/program";
     EXPECT_THROW(run_program(missing), OSError);
     EXPECT_THROW(run_program_checked(shell("exit 1")), ProgramError);
+}
+
+// A folder or file the child needs but cannot have is not a program that cannot start: the
+// message says which of the two went wrong, and what could not be prepared.
+TEST(RunProgram, TellsWhatCouldNotBePreparedFromAProgramThatCannotStart) {
+    TempDir dir;
+    const std::string gone = (dir / "gone").string();
+    const std::string file = dir.write("file.txt", "").string();
+    struct Case {
+        const char* name;
+        std::function<void(ProgramCall&)> change;
+        std::string message;
+    } cases[] = {
+        {"missing working folder", [&](ProgramCall& c) { c.working_directory = gone; },
+         "Cannot prepare the working folder of /bin/sh: " + gone + ": No such file or directory"},
+        {"working folder is a file", [&](ProgramCall& c) { c.working_directory = file; },
+         "Cannot prepare the working folder of /bin/sh: " + file + ": Not a directory"},
+        {"missing input", [&](ProgramCall& c) { c.input = gone; },
+         "Cannot prepare the standard input of /bin/sh: " + gone + ": No such file or directory"},
+        {"output in a missing folder", [&](ProgramCall& c) { c.output = StreamTarget::file(gone + "/out"); },
+         "Cannot prepare the standard output of /bin/sh: " + gone + "/out: No such file or directory"},
+        {"error in a missing folder", [&](ProgramCall& c) { c.error = StreamTarget::append(gone + "/err"); },
+         "Cannot prepare the standard error of /bin/sh: " + gone + "/err: No such file or directory"},
+        {"missing program in a good folder",
+         [&](ProgramCall& c) {
+             c.program = dir / "nothing";
+             c.working_directory = dir.path();
+         },
+         "Cannot start " + (dir / "nothing").string() + ": No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        ProgramCall call = shell("exit 0");
+        c.change(call);
+        try {
+            run_program(call);
+            ADD_FAILURE() << c.name << ": ran";
+        } catch (const OSError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+        }
+    }
+    // Relative input and output files count from the working folder.
+    ProgramCall relative = shell("cat");
+    relative.working_directory = dir.path();
+    relative.input = "file.txt";
+    relative.output = StreamTarget::file("copy.txt");
+    EXPECT_TRUE(run_program(relative).ok());
+    EXPECT_TRUE(std::filesystem::exists(dir / "copy.txt"));
 }
 
 TEST(RunProgram, RelaysBothStreamsCompletelyAndWritesFiles) {

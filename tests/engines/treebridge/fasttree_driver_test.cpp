@@ -5,7 +5,7 @@
 
 #include "../alnbridge/driver_support.h"
 #include "../alnbridge/random_alignment.h"
-#include "engines/alnbridge/program_run.h"
+#include "engines/runner/program_run.h"
 #include "engines/treebridge/phylogeny_approximation.h"
 #include "support/test_support.h"
 
@@ -221,6 +221,21 @@ TEST(FastTreeDriver, LaunchRunsInAChildAndTheEngineFailureIsTold) {
     missing.program = dir / "no-fasttree";
     missing.target = dir.path();
     EXPECT_THROW(missing.run(), OSError);
+}
+
+// A tree file that cannot be written is not a fasttree that cannot start.
+TEST(FastTreeDriver, ATreeFileThatCannotBeWrittenIsNamed) {
+    TempDir dir;
+    PhylogenyApproximation job(dir.write("aln.fa", aligned_fasta(4, 40, 1, "ACGT")).string());
+    job.tree_file = dir / "gone" / "out.tre";
+    job.log = std::make_shared<StringSink>();
+    try {
+        job.run();
+        FAIL() << "ran without a place for its tree";
+    } catch (const OSError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot prepare the standard output of " + job.program.string() +
+                                             ": " + job.tree_file->string() + ": No such file or directory");
+    }
 }
 
 TEST(FastTreeQuick, PrintsTheTreeAndRawPassesItsWords) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engines/alnbridge/program_run.h"
+#include "engines/runner/program_run.h"
 
 namespace loomset::engines {
 

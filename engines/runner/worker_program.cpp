@@ -1,4 +1,4 @@
-#include "engines/alnbridge/worker_program.h"
+#include "engines/runner/worker_program.h"
 
 #include <cstdlib>
 
