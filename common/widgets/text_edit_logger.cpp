@@ -6,6 +6,7 @@
 namespace loomset::widgets {
 
 TextEditLogger::TextEditLogger(QWidget* parent) : QPlainTextEdit(parent) {
+    setObjectName(QStringLiteral("log"));
     setReadOnly(true);
     // Queued even on the window's thread, so appends and resets keep one order from any thread.
     connect(this, &TextEditLogger::appendRequested, this, &TextEditLogger::insertAtEnd, Qt::QueuedConnection);
