@@ -11,6 +11,7 @@ namespace {
 
 const char* const kStyle = R"(
 QTreeView { border: 1px solid palette(mid); }
+QHeaderView::section { padding: 2px; }
 QTreeView::item { padding: 2px 6px; border: none; }
 QTreeView::item:selected { background: palette(highlight); color: palette(light); }
 )";

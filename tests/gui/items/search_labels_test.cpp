@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,6 +91,19 @@ TEST_F(SearchTest, F3AndReturnFindNext) {
     tree->setFocus();
     QTest::keyClick(tree, Qt::Key_F3);
     EXPECT_EQ(current(), "urban");
+}
+
+TEST_F(SearchTest, GainingFocusSelectsTheWholeText) {
+    auto* other = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    search->setText("bandana");
+    other->setFocus();
+    search->deselect();
+    // A click places the cursor first; the selection follows on the next turn of the loop.
+    QTest::mouseClick(search, Qt::LeftButton, {}, QPoint(10, search->height() / 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return search->selectedText() == "bandana"; }, 1000));
 }
 
 TEST(InfoLabel, ShowsADashUntilItHasAValue) {
