@@ -1,0 +1,87 @@
+// TextEditLogger: appends from worker threads arrive whole and in order on the window's
+// thread; reset is queued in order with them; the output sink writes into it.
+
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QThread>
+#include <thread>
+
+#include "../worker/qt_support.h"
+#include "common/widgets/text_edit_logger.h"
+#include "library/util/output.h"
+
+namespace loomset::widgets {
+namespace {
+
+class LoggerTest : public ::testing::Test {
+protected:
+    void SetUp() override { loomset::testing::ensure_application(); }
+};
+
+TEST_F(LoggerTest, AppendsFromWorkerThreadsArriveWholeAndInOrder) {
+    TextEditLogger log;
+    constexpr int kThreads = 4, kLines = 250;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&log, t] {
+            for (int i = 0; i < kLines; ++i)
+                log.append(QStringLiteral("t%1 line %2\n").arg(t).arg(i));
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    // Nothing is inserted off the window's thread: the text arrives as the loop turns.
+    EXPECT_TRUE(log.toPlainText().isEmpty());
+    ASSERT_TRUE(loomset::testing::wait_until([&] { return log.blockCount() > kThreads * kLines; }));
+    QStringList lines = log.toPlainText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), kThreads * kLines);
+    std::vector<int> next(kThreads, 0);
+    for (const auto& line : lines) {
+        auto parts = line.split(' ');
+        ASSERT_EQ(parts.size(), 3) << line.toStdString();
+        int t = parts[0].mid(1).toInt();
+        EXPECT_EQ(parts[2].toInt(), next[t]++) << "lines of one thread out of order";
+    }
+}
+
+TEST_F(LoggerTest, AppendAddsNoLineBreakAndResetIsOrderedWithAppends) {
+    TextEditLogger log;
+    log.append("progress ");
+    log.append("50%");
+    log.reset();
+    log.append("after reset");
+    ASSERT_TRUE(loomset::testing::wait_until([&] { return log.toPlainText() == "after reset"; }, 5000))
+        << log.toPlainText().toStdString();
+    log.append(" and more");
+    ASSERT_TRUE(
+        loomset::testing::wait_until([&] { return log.toPlainText() == "after reset and more"; }, 5000));
+}
+
+TEST_F(LoggerTest, RedirectedPrintsFromAWorkerLandInTheLog) {
+    TextEditLogger log;
+    auto sink = std::make_shared<TextEditLoggerIO>(&log);
+    std::thread worker([&] {
+        auto scope = redirect(sink);
+        print("1/2 COI");
+        sink->writelines({"a", "b"});
+    });
+    worker.join();
+    ASSERT_TRUE(loomset::testing::wait_until([&] { return log.toPlainText() == "1/2 COI\na\nb\n"; }, 5000))
+        << log.toPlainText().toStdString();
+}
+
+TEST_F(LoggerTest, NewTextScrollsToTheBottom) {
+    TextEditLogger log;
+    log.resize(200, 80);
+    log.show();
+    for (int i = 0; i < 200; ++i)
+        log.append(QStringLiteral("line %1\n").arg(i));
+    ASSERT_TRUE(loomset::testing::wait_until([&] { return log.blockCount() > 200; }, 5000));
+    auto* bar = log.verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+}  // namespace
+}  // namespace loomset::widgets

@@ -1,0 +1,18 @@
+#pragma once
+// The one QApplication of the gui_tests runner, made by a GoogleTest environment before the
+// first test (offscreen unless QT_QPA_PLATFORM says otherwise), in the Fusion style the
+// program uses, and helpers to wait on its event loop.
+
+#include <QApplication>
+#include <functional>
+
+namespace loomset::testing {
+
+// The runner's application (created before any test runs).
+QApplication* gui_app();
+
+// Processes events until `done()` holds or `ms` have passed; returns `done()`. Prefer
+// QTRY_VERIFY-style waiting on a condition to fixed sleeps.
+bool gui_wait_until(const std::function<bool()>& done, int ms = 10000);
+
+}  // namespace loomset::testing
