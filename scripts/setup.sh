@@ -10,8 +10,8 @@ PACKAGES=(
     libzip-dev libutf8proc-dev nlohmann-json3-dev
     # allocator of the programs
     libmimalloc-dev
-    # tests and benchmarks
-    libgtest-dev googletest libbenchmark-dev zip unzip
+    # tests and benchmarks; the tests open our outputs in IQ-TREE, MrBayes and Biopython
+    libgtest-dev googletest libbenchmark-dev zip unzip iqtree mrbayes python3-biopython
     # user interface
     qt6-base-dev qt6-svg-dev qt6-scxml-dev libgl-dev
     # outside engines

@@ -18,12 +18,31 @@ std::string lower(std::string text) {
 // The texts a listed value answers to: its shown text, its text form, an enumeration
 // member's name and description.
 std::vector<std::string> names_of(const FieldList& list, const Value& value) {
-    std::vector<std::string> names{lower(list.text_of(value)), lower(value.str())};
+    std::vector<std::string> names{list.text_of(value), value.str()};
     if (value.kind() == Value::Kind::Enum) {
-        names.push_back(lower(value.as_enum().name));
-        names.push_back(lower(value.as_enum().text));
+        names.push_back(value.as_enum().name);
+        names.push_back(value.as_enum().text);
     }
     return names;
+}
+
+// The listed value `text` names: spelled exactly, or else in another letter case when
+// that leaves only one candidate ("upper" for Upper; but "n" is the padding "n", not "N").
+std::optional<Value> listed_value(const FieldList& list, const std::string& text) {
+    std::optional<Value> folded;
+    bool ambiguous = false;
+    for (const auto& value : list.values()) {
+        bool folded_match = false;
+        for (const auto& name : names_of(list, value)) {
+            if (name == text) return value;
+            folded_match = folded_match || lower(name) == lower(text);
+        }
+        if (!folded_match) continue;
+        ambiguous = ambiguous || (folded && !(*folded == value));
+        folded = value;
+    }
+    if (ambiguous) return std::nullopt;
+    return folded;
 }
 
 }  // namespace
@@ -99,12 +118,8 @@ Arguments parse_arguments(const std::vector<std::string>& args) {
 
 Value parse_value(const Field& field, const std::string& text) {
     const FieldList& list = field.list();
-    if (!list.empty()) {
-        for (const auto& value : list.values()) {
-            auto names = names_of(list, value);
-            if (std::find(names.begin(), names.end(), lower(text)) != names.end()) return value;
-        }
-    }
+    if (!list.empty())
+        if (auto value = listed_value(list, text)) return *value;
     if (!field.type()) return Value(text);
     switch (field.type()->kind()) {
         case Value::Kind::Bool: {

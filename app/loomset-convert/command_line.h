@@ -34,8 +34,9 @@ std::optional<FileFormat> parse_format(const std::string& text);
 // The formats the command offers, in the order --help lists them.
 const std::vector<std::pair<std::string, FileFormat>>& formats();
 
-// The value `text` stands for in `field`: by the field's declared type, or one of its
-// listed values named by its text (case-insensitive). Validation is left to the field.
+// The value `text` stands for in `field`: one of its listed values named by its text (in
+// any letter case where that names only one of them), else by the field's declared type.
+// Validation is left to the field.
 Value parse_value(const Field& field, const std::string& text);
 // "yes/no", "whole number", "one of: ...": what a field accepts, for --help.
 std::string accepted_values(const Field& field);

@@ -58,7 +58,11 @@ bool isNexusFile(const PathLike& path) {
         if (n == 0) break;
         got += n;
     }
-    return got == sizeof head && std::memcmp(head, "#NEXUS", sizeof head) == 0;
+    if (got != sizeof head) return false;
+    // Letter case does not matter to NEXUS readers; several programs write "#nexus".
+    for (char& c : head)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return std::memcmp(head, "#NEXUS", sizeof head) == 0;
 }
 
 // The first line that is not blank must begin with ">". Looking past leading blank lines

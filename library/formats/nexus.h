@@ -2,11 +2,14 @@
 // Interleaved NEXUS files: a DATA block with one interleave block per marker, and a SETS
 // block whose character sets name each marker's columns (and, for coding markers, each
 // codon position).
+// Writing declares DATATYPE=DNA, or Protein when a letter that is no nucleotide code
+// occurs; a file cannot hold both. INTERLEAVE is written bare, as IQ-TREE requires.
 // Reading keeps to what this module writes: one interleave block per charset, in charset
 // order; charset positions are single ranges ("a-b"); codon sets ("a-b\3") are skipped.
-// Not supported: CHARACTERS, TAXA and other blocks (ignored), FORMAT MATCHCHAR (refused),
-// EQUATE, sequential matrices wrapped over several lines, charsets given as lists of
-// columns or by label, the underscore-for-space convention, "#nexus" in lower case.
+// Not supported: CHARACTERS, TAXA and other blocks (ignored; a matrix passed over is
+// reported), FORMAT MATCHCHAR and polymorphism or uncertainty sets ("(0,1)", "{AG}";
+// both refused), EQUATE, sequential matrices wrapped over several lines, charsets given
+// as lists of columns or by label, the underscore-for-space convention.
 
 #include <string>
 

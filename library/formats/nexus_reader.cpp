@@ -1,5 +1,6 @@
 #include "library/formats/nexus_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <unordered_map>
 
@@ -37,10 +38,11 @@ std::string tuple_text(const std::vector<Token>& tokens) {
 
 // Calls `take(keyword, value)` for each of `keywords` in the arguments that is followed by
 // "=" and a value. A keyword followed by anything else passes over that token; a keyword
-// that ends the command before its "=" and value is an error.
+// that ends the command before its "=" and value is an error. A keyword of `flags` may
+// also stand alone (as "interleave" does for "interleave=yes"): then it takes nothing.
 template <class Take>
 void scan_keywords(const Command& command, const std::vector<std::string_view>& keywords,
-                   const PathLike& path, Take take) {
+                   const PathLike& path, Take take, const std::vector<std::string_view>& flags = {}) {
     std::vector<Token> args = without_newlines(command.args);
     std::size_t i = 0;
     while (i < args.size()) {
@@ -48,6 +50,11 @@ void scan_keywords(const Command& command, const std::vector<std::string_view>& 
         for (auto candidate : keywords)
             if (is_keyword(args[i], candidate)) keyword = candidate;
         if (keyword.empty()) {
+            ++i;
+            continue;
+        }
+        bool flag = std::find(flags.begin(), flags.end(), keyword) != flags.end();
+        if (flag && (i + 1 == args.size() || !args[i + 1].is(Token::Kind::Equals))) {
             ++i;
             continue;
         }
@@ -86,10 +93,15 @@ void NexusReader::execute(Command& command) {
     }
 }
 
+void NexusReader::warn(std::size_t line, const std::string& text) const {
+    print(display(path_) + ", line " + std::to_string(line) + ": " + text);
+}
+
 void NexusReader::begin(const Command& command) {
     // A FORMAT belongs to its block.
     matchchar_.reset();
     std::vector<Token> args = without_newlines(command.args);
+    block_name_ = args.empty() ? std::string() : args[0].text;
     if (args.empty()) return;
     if (is_keyword(args[0], "data") && data_to_do_) state_ = Block::Data;
     if (is_keyword(args[0], "sets") && sets_to_do_) state_ = Block::Sets;
@@ -97,22 +109,23 @@ void NexusReader::begin(const Command& command) {
 
 void NexusReader::format(const Command& command) {
     matchchar_.reset();
-    scan_keywords(command, {"datatype", "missing", "gap", "interleave", "matchchar"}, path_,
-                  [&](std::string_view keyword, const Token& value) {
-                      if (keyword == "datatype") {
-                          std::string type = fold(value.text);
-                          if (type.find("dna") != std::string::npos ||
-                              type.find("rna") != std::string::npos ||
-                              type.find("nucleotide") != std::string::npos)
-                              read_matrix_ = true;
-                      } else if (keyword == "missing") {
-                          missings_ += upper(value.text) + fold(value.text);
-                      } else if (keyword == "gap") {
-                          gaps_ += upper(value.text) + fold(value.text);
-                      } else if (keyword == "matchchar") {
-                          matchchar_ = MatchChar{value.text, value.line};
-                      }
-                  });
+    scan_keywords(
+        command, {"datatype", "missing", "gap", "interleave", "matchchar"}, path_,
+        [&](std::string_view keyword, const Token& value) {
+            if (keyword == "datatype") {
+                std::string type = fold(value.text);
+                if (type.find("dna") != std::string::npos || type.find("rna") != std::string::npos ||
+                    type.find("nucleotide") != std::string::npos || type.find("protein") != std::string::npos)
+                    read_matrix_ = true;
+            } else if (keyword == "missing") {
+                missings_ += upper(value.text) + fold(value.text);
+            } else if (keyword == "gap") {
+                gaps_ += upper(value.text) + fold(value.text);
+            } else if (keyword == "matchchar") {
+                matchchar_ = MatchChar{value.text, value.line};
+            }
+        },
+        {"interleave"});
 }
 
 void NexusReader::dimensions(const Command& command) {
@@ -137,6 +150,7 @@ void NexusReader::end_block() {
 
 void NexusReader::matrix(Command& command) {
     bool readable = read_matrix_ && ntax_ && state_ == Block::Data;
+    if (!readable) warn(command.line, unread_matrix_reason(ntax_.has_value()));
     std::optional<std::size_t> ntax = ntax_;
     std::optional<MatchChar> matchchar = std::move(matchchar_);
     read_matrix_ = false;
@@ -152,6 +166,24 @@ void NexusReader::matrix(Command& command) {
                            matchchar->line);
     read_matrix(command, *ntax);
     matrix_seen_ = true;
+}
+
+// Why a matrix is passed over. Other programs write their sequences in CHARACTERS blocks
+// (Mesquite, DendroPy) or as standard data; leaving them out without a word would turn a
+// valid file into an empty dataset.
+std::string NexusReader::unread_matrix_reason(bool ntax_known) const {
+    const std::string left_out = ", so its sequences are left out";
+    if (!fold(block_name_).empty() && fold(block_name_) != "data")
+        return "the matrix in block " + block_name_ + " is not read (only DATA blocks are)" + left_out;
+    if (state_ != Block::Data)
+        return "the matrix is not in the first DATA block, which alone is read" + left_out;
+    if (!read_matrix_)
+        return "the matrix is not read because FORMAT declares no DATATYPE of DNA, RNA, nucleotide or "
+               "protein "
+               "data" +
+               left_out;
+    if (!ntax_known) return "the matrix is not read because DIMENSIONS gives no NTAX" + left_out;
+    return "the matrix is not read" + left_out;
 }
 
 void NexusReader::read_matrix(Command& command, std::size_t ntax) {
@@ -179,6 +211,20 @@ void NexusReader::read_matrix(Command& command, std::size_t ntax) {
                                    std::to_string(table_.blocks.size()) + " of the matrix (lines " +
                                    std::to_string(it->second) + " and " + std::to_string(name.line) + ")",
                                name.line);
+        for (std::size_t i = first + 1; i < last; ++i) {
+            // A set stands for one site; copied character by character it would shift the
+            // row against every other.
+            auto set = args[i].text.find_first_of("({");
+            if (set == std::string::npos) continue;
+            auto close = args[i].text.find_first_of(")}", set);
+            throw_format_error(
+                path_,
+                "Nexus: sample '" + name.text + "' has a polymorphism or uncertainty set ('" +
+                    args[i].text.substr(set, close == std::string::npos ? close : close - set + 1) +
+                    "'), which cannot be read as one character; resolve it to one state "
+                    "or an ambiguity code",
+                args[i].line);
+        }
         std::string piece;
         if (last - first == 2) {
             piece = std::move(args[first + 1].text);
@@ -193,7 +239,13 @@ void NexusReader::read_matrix(Command& command, std::size_t ntax) {
             return;
         }
         auto row = table_.row_of.find(name.text);
-        if (row != table_.row_of.end()) (*cells)[row->second] = std::move(piece);
+        if (row == table_.row_of.end())
+            throw_format_error(path_,
+                               "Nexus: sample '" + name.text + "' of interleave block " +
+                                   std::to_string(table_.blocks.size()) +
+                                   " is not in the first block of the matrix, which fixes the samples",
+                               name.line);
+        (*cells)[row->second] = std::move(piece);
     };
 
     std::size_t start = 0;

@@ -59,11 +59,15 @@ private:
     void read_matrix(Command& command, std::size_t ntax);
     void charset(const Command& command);
     bool blocks_fit_charsets() const;
+    std::string unread_matrix_reason(bool ntax_known) const;
+    // A note naming the file and line, through the output sink.
+    void warn(std::size_t line, const std::string& text) const;
 
     const PathLike& path_;
     MatrixTable table_;
     std::map<long, CharsetEntry> charsets_;  // by first column
     Block state_ = Block::None;
+    std::string block_name_;  // as the last BEGIN wrote it
     bool data_to_do_ = true;
     bool sets_to_do_ = true;
     bool matrix_seen_ = false;  // a matrix was read (a DATA block stays to do until then)

@@ -35,9 +35,12 @@ bool is_ordinary(char c) {
 
 Tokenizer::Tokenizer(std::unique_ptr<ByteReader> reader, const PathLike& path)
     : reader_(std::move(reader)), path_(path), buffer_(kBufferSize, '\0') {
-    static constexpr std::string_view kMagic = "#NEXUS";
+    // In any letter case, as the standard has it: several programs write "#nexus".
+    static constexpr std::string_view kMagic = "#nexus";
     for (char expected : kMagic) {
-        if (get() != static_cast<unsigned char>(expected))
+        int c = get();
+        if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+        if (c != static_cast<unsigned char>(expected))
             throw_format_error(path_, "The input file is not a nexus file", 1);
     }
 }

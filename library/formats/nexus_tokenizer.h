@@ -27,7 +27,8 @@ struct Token {
 
 class Tokenizer {
 public:
-    // Checks that the file begins with "#NEXUS"; FormatError naming the file otherwise.
+    // Checks that the file begins with "#NEXUS" in any letter case; FormatError naming the
+    // file otherwise.
     Tokenizer(std::unique_ptr<ByteReader> reader, const PathLike& path);
 
     // The next token, or nothing at the end of the file. FormatError when the file ends

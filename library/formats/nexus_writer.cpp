@@ -1,14 +1,19 @@
 // Writing an interleaved NEXUS file: the DATA block with one interleave block per gene,
 // then the SETS block with each gene's charset and codon sets.
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "library/formats/format_error.h"
 #include "library/formats/gene_text.h"
 #include "library/formats/nexus.h"
 #include "library/model/charset.h"
+#include "library/model/value.h"
 
 namespace loomset::nexus {
 
@@ -40,6 +45,58 @@ std::size_t char_length(std::string_view text, std::size_t i) {
     return length;
 }
 
+// What a marker's letters say about its data: nucleotides when every letter is a
+// nucleotide code (IUPAC ambiguity codes included), amino acids as soon as one is not;
+// a marker without letters (only missing data) fits either.
+enum class Residues { None, Nucleotides, AminoAcids };
+
+struct ResidueScan {
+    Residues residues = Residues::None;
+    char witness = 0;  // the first letter that is no nucleotide code
+};
+
+ResidueScan scan_residues(const Series& column) {
+    static const auto classes = [] {
+        std::array<std::uint8_t, 256> table{};
+        for (char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+            table[static_cast<unsigned char>(c)] = 2;
+            table[static_cast<unsigned char>(c - 'A' + 'a')] = 2;
+        }
+        for (char c : std::string_view("ACGTURYSWKMBDHVN")) {
+            table[static_cast<unsigned char>(c)] = 1;
+            table[static_cast<unsigned char>(c - 'A' + 'a')] = 1;
+        }
+        return table;
+    }();
+    ResidueScan scan;
+    for (std::size_t row = 0; row < column.size(); ++row) {
+        for (char c : column.text(row)) {
+            std::uint8_t kind = classes[static_cast<unsigned char>(c)];
+            if (kind == 2) return {Residues::AminoAcids, c};
+            if (kind == 1) scan.residues = Residues::Nucleotides;
+        }
+    }
+    return scan;
+}
+
+// The DATATYPE of the file. MrBayes, Biopython and DendroPy refuse amino acids in a file
+// declared DNA, and one DATA block holds one data type.
+std::string datatype_of(const std::vector<std::pair<std::string, ResidueScan>>& markers,
+                        const PathLike& path) {
+    const std::pair<std::string, ResidueScan>* nucleotides = nullptr;
+    const std::pair<std::string, ResidueScan>* amino_acids = nullptr;
+    for (const auto& marker : markers) {
+        if (marker.second.residues == Residues::Nucleotides && !nucleotides) nucleotides = &marker;
+        if (marker.second.residues == Residues::AminoAcids && !amino_acids) amino_acids = &marker;
+    }
+    if (nucleotides && amino_acids)
+        throw_format_error(path, "marker " + quote(nucleotides->first) + " holds nucleotides and marker " +
+                                     quote(amino_acids->first) + " amino acids (it has " +
+                                     quote(std::string(1, amino_acids->second.witness)) +
+                                     "); a NEXUS file holds one data type, so write them to separate files");
+    return amino_acids ? "Protein" : "DNA";
+}
+
 // Adds each character of `text`, upper-cased, to `set`.
 void add_characters(CharacterSet& set, std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
@@ -66,17 +123,35 @@ std::size_t uniform_length(const Series& column, const PathLike& path) {
     return length;
 }
 
+constexpr const char* kSanitizeAdvice = "switch on \"Sanitize names\" or rename the sample";
+
 // The sample names of one gene as NEXUS words. An empty name cannot be written: a reader
-// would take the sequence for the name.
+// would take the sequence for the name. Nor can a line break, which readers do not keep
+// inside a name. Readers take "_" in an unquoted word for a space, so 'Bufo bufo' and
+// Bufo_bufo would become one sample.
 std::vector<std::string> sample_words(const Series& column, const PathLike& path) {
     std::vector<std::string> words;
     words.reserve(column.size());
+    std::unordered_map<std::string, std::size_t> row_read_as;
     for (std::size_t row = 0; row < column.size(); ++row) {
         std::string name = gene_text::entry_name(column, row);
         if (name.empty())
             throw_format_error(path, "gene '" + column.name() + "' has a sample with an empty name (row " +
                                          std::to_string(row + 1) + "), which NEXUS cannot hold");
-        words.push_back(nexus_word(name));
+        if (name.find_first_of("\r\n") != std::string::npos)
+            throw_format_error(path, "sample name " + quote(name) + " of marker " + quote(column.name()) +
+                                         " holds a line break, which would end the name in the middle; " +
+                                         kSanitizeAdvice);
+        std::string word = nexus_word(name);
+        std::string read_as = name;
+        if (word.front() != '\'') std::replace(read_as.begin(), read_as.end(), '_', ' ');
+        auto [it, inserted] = row_read_as.try_emplace(std::move(read_as), row);
+        if (!inserted)
+            throw_format_error(path, "sample names " + quote(gene_text::entry_name(column, it->second)) +
+                                         " and " + quote(name) + " of marker " + quote(column.name()) +
+                                         " are one name to NEXUS readers, which read \"_\" as a space; " +
+                                         kSanitizeAdvice);
+        words.push_back(std::move(word));
     }
     return words;
 }
@@ -138,6 +213,7 @@ void stream_to_path(GeneStream stream, const PathLike& path, Justification justi
     std::vector<Charset> charsets;
     CharacterSet missing;
     CharacterSet gaps;
+    std::vector<std::pair<std::string, ResidueScan>> residues;
     long column = 1;
     std::size_t ntax = 0;
     for (auto& gene : stream) {
@@ -147,6 +223,7 @@ void stream_to_path(GeneStream stream, const PathLike& path, Justification justi
         charsets.push_back(Charset{series.name(), column, length, gene.reading_frame, gene.codon_names});
         column += length;
         ntax = series.size();
+        residues.emplace_back(series.name(), scan_residues(series));
         add_characters(missing, gene.missing);
         add_characters(gaps, gene.gap);
         std::shared_ptr<const std::vector<std::string>> names;
@@ -156,6 +233,8 @@ void stream_to_path(GeneStream stream, const PathLike& path, Justification justi
             names = std::make_shared<const std::vector<std::string>>(sample_words(series, path));
         blocks.push_back(GeneBlock{std::move(gene), std::move(names)});
     }
+
+    const std::string datatype = datatype_of(residues, path);
 
     auto out = open_write(path);
     auto line = [&](std::string_view text) {
@@ -167,12 +246,13 @@ void stream_to_path(GeneStream stream, const PathLike& path, Justification justi
     line("BEGIN DATA;");
     line("");
     line("Dimensions Nchar=" + std::to_string(column - 1) + " Ntax=" + std::to_string(ntax) + ";");
-    std::string format = "Format Datatype=DNA";
+    std::string format = "Format Datatype=" + datatype;
     for (const auto& c : missing)
         format += " Missing=" + c;
     for (const auto& c : gaps)
         format += " Gap=" + c;
-    line(format + " Interleave=yes;");
+    // A bare "Interleave": IQ-TREE refuses "Interleave=yes".
+    line(format + " Interleave;");
     line("Matrix");
     line("");
     const std::vector<std::string>* justified_for = nullptr;

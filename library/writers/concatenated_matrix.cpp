@@ -6,6 +6,7 @@
 #include "library/formats/format_error.h"
 #include "library/formats/gene_text.h"
 #include "library/util/error.h"
+#include "library/writers/name_checks.h"
 #include "library/writers/phylip_names.h"
 
 namespace loomset {
@@ -61,6 +62,8 @@ std::size_t require_uniform(const ConcatenatedMatrix& matrix, const PathLike& pa
 }  // namespace
 
 void fasta_to_path(const ConcatenatedMatrix& matrix, const PathLike& path) {
+    for (std::size_t row = 0; row < matrix.rows(); ++row)
+        require_single_line_name(matrix.name(row), "", path);
     auto out = open_write(path);
     for (std::size_t row = 0; row < matrix.rows(); ++row) {
         out->write(">");
@@ -92,6 +95,8 @@ void phylip_to_path(const ConcatenatedMatrix& matrix, const PathLike& path) {
 }
 
 void ali_to_path(const ConcatenatedMatrix& matrix, const PathLike& path) {
+    for (std::size_t row = 0; row < matrix.rows(); ++row)
+        require_single_line_name(matrix.name(row), "", path);
     std::size_t length = require_uniform(matrix, path);
     if (length == 0) throw_format_error(path, "the concatenated sequences are all empty");
     // Every "N" and "n" is written as "?", and counts as one.

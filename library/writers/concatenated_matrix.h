@@ -56,6 +56,7 @@ private:
 
 // The concatenated files.
 namespace concatenated {
+// Fail naming the file when a sample name holds a line break.
 void fasta_to_path(const ConcatenatedMatrix& matrix, const PathLike& path);
 // Fails naming the file when rows differ in length, there are none, or a sample name holds
 // white space.

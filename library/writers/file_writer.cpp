@@ -1,5 +1,8 @@
 #include "library/writers/file_writer.h"
 
+#include <utility>
+
+#include "library/formats/format_error.h"
 #include "library/model/text_enums.h"
 #include "library/operators/operators.h"
 #include "library/writers/staged_output.h"
@@ -31,10 +34,50 @@ GeneStream FileWriter::filter(GeneStream stream) const {
     return stream;
 }
 
+namespace {
+
+// The stream with every gene it hands out counted in `count`.
+GeneStream counted(GeneStream stream, std::shared_ptr<std::size_t> count) {
+    auto info = stream.info();
+    auto source = std::make_shared<GeneStream>(std::move(stream));
+    return GeneStream(
+        [source, count]() {
+            auto gene = source->next();
+            if (gene) ++*count;
+            return gene;
+        },
+        std::move(info));
+}
+
+// The filtered stream, refused before anything is written when it holds no gene: an empty
+// file reported as success would hide that nothing was read or everything left out.
+GeneStream with_a_marker(GeneStream filtered, const std::size_t& given, const std::filesystem::path& path) {
+    auto first = filtered.next();
+    if (!first) {
+        throw_format_error(path, given == 0 ? "the dataset holds no marker, so there is nothing to write"
+                                            : "every marker was left out (all its sequences are empty or "
+                                              "missing), so there is nothing to write");
+    }
+    auto info = filtered.info();
+    auto state = std::make_shared<std::pair<std::optional<GeneSeries>, GeneStream>>(std::move(first),
+                                                                                    std::move(filtered));
+    return GeneStream(
+        [state]() -> std::optional<GeneSeries> {
+            if (state->first) return std::exchange(state->first, std::nullopt);
+            return state->second.next();
+        },
+        std::move(info));
+}
+
+}  // namespace
+
 void FileWriter::operator()(GeneStream stream, const std::filesystem::path& path) {
     StagedOutput output(path, type());
     output.run([&](const std::filesystem::path& staged) {
-        write_filtered(apply_filters(std::move(stream)), staged);
+        auto given = std::make_shared<std::size_t>(0);
+        GeneStream filtered = apply_filters(counted(std::move(stream), given));
+        if (require_markers) filtered = with_a_marker(std::move(filtered), *given, staged);
+        write_filtered(std::move(filtered), staged);
     });
 }
 

@@ -42,6 +42,10 @@ public:
     void operator()(GeneStream stream, const std::filesystem::path& path);
 
     std::vector<Filter> filters;
+    // A stream that yields no gene after the filters is refused (FormatError) rather than
+    // written as an empty output. Working files, where an input may have no marker to pass
+    // on, may turn this off.
+    bool require_markers = true;
     // An entry for the filter list that runs this writer's own filter().
     Filter own_filter();
     // The stream passed through every entry of `filters`, in list order.

@@ -1,10 +1,9 @@
 #include "library/writers/gene_writers.h"
 
-#include "library/formats/ali.h"
-#include "library/formats/fasta.h"
 #include "library/formats/format_error.h"
 #include "library/operators/operators.h"
 #include "library/writers/file_names.h"
+#include "library/writers/name_checks.h"
 #include "library/writers/phylip_names.h"
 
 namespace loomset {
@@ -57,7 +56,7 @@ void GeneWriter::write_zip(GeneStream stream, const fs::path& path) const {
 }
 
 FastaWriter::FastaWriter(FileType container)
-    : GeneWriter(container, {FileFormat::Fasta, fasta::gene_to_path, concatenated::fasta_to_path}) {
+    : GeneWriter(container, {FileFormat::Fasta, fasta_gene_to_path, concatenated::fasta_to_path}) {
     set_construction_values("?", "-", "-");
 }
 
@@ -67,7 +66,7 @@ PhylipWriter::PhylipWriter(FileType container)
 }
 
 AliWriter::AliWriter(FileType container)
-    : GeneWriter(container, {FileFormat::Ali, ali::gene_to_path, concatenated::ali_to_path}) {
+    : GeneWriter(container, {FileFormat::Ali, ali_gene_to_path, concatenated::ali_to_path}) {
     set_construction_values("?", "*", "*");
 }
 

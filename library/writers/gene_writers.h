@@ -45,6 +45,7 @@ private:
     GeneIO io_;
 };
 
+// FASTA and ALI writers refuse sample names holding a line break.
 class FastaWriter : public GeneWriter {
 public:
     explicit FastaWriter(FileType container);

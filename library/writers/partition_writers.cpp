@@ -1,5 +1,7 @@
 #include "library/writers/partition_writers.h"
 
+#include <algorithm>
+
 #include "library/formats/format_error.h"
 #include "library/formats/gene_text.h"
 #include "library/formats/nexus.h"
@@ -7,6 +9,7 @@
 #include "library/util/output.h"
 #include "library/writers/concatenated_matrix.h"
 #include "library/writers/file_names.h"
+#include "library/writers/name_checks.h"
 
 namespace loomset {
 
@@ -122,7 +125,43 @@ void IQTreeWriter::write_configuration(const PathLike& path, const std::vector<C
 
 namespace partition_finder {
 
+namespace {
+
+// PartitionFinder's configuration takes data block names of ASCII letters, digits, "_"
+// and "-" only; "+" or "." would make it refuse the file or misread the block.
+bool is_block_name_character(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+void require_block_names(const std::vector<Charset>& charsets, const PathLike& path) {
+    for (const auto& charset : charsets) {
+        // Coding markers are written as their codon sets alone.
+        std::vector<std::string> names;
+        if (charset.frame == 0) names.push_back(charset.name);
+        if (charset.frame != 0)
+            for (const auto& set : charset.codon_sets())
+                names.push_back(set.name);
+        for (const auto& name : names) {
+            auto bad = std::find_if_not(name.begin(), name.end(), is_block_name_character);
+            if (name.empty() || bad == name.end()) continue;
+            throw_format_error(path,
+                               "marker " + quote(charset.name) + " cannot be named " + quote(name) +
+                                   " in a PartitionFinder configuration, whose names hold only letters, "
+                                   "digits, \"_\" and \"-\" (it holds " +
+                                   quote(std::string(1, *bad)) + "); " + rename_advice("marker"));
+        }
+    }
+}
+
+}  // namespace
+
 void write_cfg(const PathLike& path, const std::vector<Charset>& charsets, const std::string& alignment) {
+    if (std::any_of(alignment.begin(), alignment.end(), gene_text::is_space))
+        throw_format_error(path,
+                           "the Alignment File name " + quote(alignment) +
+                               " holds white space, which PartitionFinder takes as the end of the name; "
+                               "choose a name without it");
+    require_block_names(charsets, path);
     Lines out(path);
     out.line();
     out.line("## ALIGNMENT FILE ##");
@@ -166,6 +205,19 @@ std::string nexus_name(const std::string& alignment) {
 
 void write_nexus(const PathLike& path, const std::vector<Charset>& charsets,
                  bool include_full_markers_with_codons) {
+    // IQ-TREE ends a charset name at white space even inside quotes ('cyt b' becomes cyt).
+    auto require_name = [&](const Charset& charset, const std::string& name) {
+        if (std::none_of(name.begin(), name.end(), gene_text::is_space)) return;
+        throw_format_error(path, "marker " + quote(charset.name) + " cannot be named " + quote(name) +
+                                     " in an IQ-TREE partition file, which ends a name at white space; " +
+                                     rename_advice("marker"));
+    };
+    for (const auto& charset : charsets) {
+        if (charset.frame == 0 || include_full_markers_with_codons) require_name(charset, charset.name);
+        if (charset.frame != 0)
+            for (const auto& set : charset.codon_sets())
+                require_name(charset, set.name);
+    }
     Lines out(path);
     out.line("#NEXUS");
     out.line();

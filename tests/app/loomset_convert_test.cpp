@@ -1,13 +1,11 @@
 // loomset-convert as users run it: the built program, real files, exit codes and messages.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include "library/util/resources.h"
+#include "run_program.h"
 #include "support/test_support.h"
 
 namespace loomset {
@@ -15,27 +13,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
-    int status;
-    std::string out;
-    std::string err;
-};
+using testing::Run;
 
 std::string quote(const std::string& text) {
-    return "'" + text + "'";
+    return testing::shell_quote(text);
 }
 
 Run run(const std::string& arguments, const testing::TempDir& dir) {
     auto program = executable_dir() / "loomset-convert";
-    auto err_file = dir / "stderr.txt";
-    std::string command = quote(program.string()) + " " + arguments + " 2>" + quote(err_file.string());
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer;
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        out.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, testing::read_file(err_file)};
+    return testing::run_shell(quote(program.string()) + " " + arguments, dir);
 }
 
 fs::path examples() {
@@ -65,6 +51,13 @@ TEST(LoomsetConvert, SettingsGoThroughTheWritersFields) {
             dir);
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(testing::read_file(dir / "padded.fas"), ">Rana_temporaria\nACGT\n>Bufo_bufo\nACNN\n");
+
+    // "n" and "N" are both listed: the spelling decides.
+    auto lower = run(quote(source.string()) + " " + quote(dir.path().string()) +
+                         " lower file fasta --set padding=n --set translate_missing=n --set case=upper",
+                     dir);
+    EXPECT_EQ(lower.status, 0) << lower.err;
+    EXPECT_EQ(testing::read_file(dir / "lower.fas"), ">Rana_temporaria\nACGT\n>Bufo_bufo\nACnn\n");
 
     auto refused = run(
         quote(source.string()) + " " + quote(dir.path().string()) + " x file fasta --set padding=xx", dir);

@@ -11,8 +11,8 @@ namespace loomset {
 namespace {
 
 // What detection makes of files written by other programs. The rules look only at the start of
-// a file, so several well-formed files of those programs are not ours:
-// - "#nexus" in lower case (iqtree, ncl, phangorn) fails the exact "#NEXUS" test;
+// a file, so several well-formed files of those programs are not ours ("#nexus" in lower
+// case, as iqtree, ncl and phangorn write it, is NEXUS):
 // - PAML's " 5 222 I" count line and seqkit's blank-line file have no format;
 // - partition_finder.cfg files and Pearson FASTA with leading free text are not alignments.
 TEST(AutodetectCorpus, FilesOfOtherPrograms) {
@@ -41,8 +41,8 @@ TEST(AutodetectCorpus, FilesOfOtherPrograms) {
         {"dendropy/multitaxa_mesquite.nex", FileFormat::Nexus},
         {"dendropy/primates.chars.subsets-all.nexus", FileFormat::Nexus},
         {"dendropy/standard-test-chars-dna.multi.nexus", FileFormat::Nexus},
-        {"iqtree/d59_8.nex", std::nullopt},
-        {"iqtree/example.nex", std::nullopt},
+        {"iqtree/d59_8.nex", FileFormat::Nexus},
+        {"iqtree/example.nex", FileFormat::Nexus},
         {"iqtree/example.phy", FileFormat::Phylip},
         {"iqtree/prot_M126_27_269.phy", FileFormat::Phylip},
         {"mrbayes/hym.nex", FileFormat::Nexus},
@@ -53,16 +53,16 @@ TEST(AutodetectCorpus, FilesOfOtherPrograms) {
         {"ncl/basic-bush-dos.nex", FileFormat::Nexus},
         {"ncl/basic-bush-mac.nex", FileFormat::Nexus},
         {"ncl/basic-bush-mixed-line-endings.nex", FileFormat::Nexus},
-        {"ncl/characters.nex", std::nullopt},
-        {"ncl/charsets.nex", std::nullopt},
+        {"ncl/characters.nex", FileFormat::Nexus},
+        {"ncl/charsets.nex", FileFormat::Nexus},
         {"ncl/dnarelaxedphylip_brana.phy", FileFormat::Phylip},
         {"ncl/dnarelaxedphylip_rana.phy", FileFormat::Phylip},
         {"ncl/dzmissing_bug.nex", FileFormat::Nexus},
         {"ncl/multitax.nex", FileFormat::Nexus},
-        {"ncl/partitions.nex", std::nullopt},
-        {"ncl/paup_characters.nex", std::nullopt},
-        {"ncl/protein.nex", std::nullopt},
-        {"ncl/unaligned.nex", std::nullopt},
+        {"ncl/partitions.nex", FileFormat::Nexus},
+        {"ncl/paup_characters.nex", FileFormat::Nexus},
+        {"ncl/protein.nex", FileFormat::Nexus},
+        {"ncl/unaligned.nex", FileFormat::Nexus},
         {"partitionfinder/examples/aminoacid/partition_finder.cfg", std::nullopt},
         {"partitionfinder/examples/aminoacid/test.phy", FileFormat::Phylip},
         {"partitionfinder/examples/morphology/partition_finder.cfg", std::nullopt},
@@ -82,7 +82,7 @@ TEST(AutodetectCorpus, FilesOfOtherPrograms) {
         {"phangorn/primates.dna", FileFormat::Phylip},
         {"phangorn/seqfile.txt", FileFormat::Phylip},
         {"phangorn/woodmouse.fasta", FileFormat::Fasta},
-        {"phangorn/woodmouse.nxs", std::nullopt},
+        {"phangorn/woodmouse.nxs", FileFormat::Nexus},
         {"phyx/AA_interleave.NEX", FileFormat::Nexus},
         {"phyx/Concat_Sequence2.NEX", FileFormat::Nexus},
         {"phyx/bad_alignment.fa", FileFormat::Fasta},

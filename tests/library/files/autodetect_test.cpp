@@ -24,7 +24,9 @@ struct SingleFileCase {
 TEST(Autodetect, SingleFiles) {
     const std::vector<SingleFileCase> cases = {
         {"nexus", "#NEXUS\nbegin data;\n", FileFormat::Nexus},
-        {"nexus needs exact case", "#nexus\nbegin data;\n", std::nullopt},
+        {"nexus in lower case", "#nexus\nbegin data;\n", FileFormat::Nexus},
+        {"nexus in mixed case", "#Nexus\nbegin data;\n", FileFormat::Nexus},
+        {"nexus misspelt", "#nexsu\nbegin data;\n", std::nullopt},
         {"nexus after a blank line", "\n#NEXUS\n", std::nullopt},
         {"nexus after a byte-order mark", "\xEF\xBB\xBF#NEXUS\n", std::nullopt},
         {"fasta", ">s1\nACGT\n", FileFormat::Fasta},

@@ -112,32 +112,69 @@ TEST(NexusReader, SingleGeneFallback) {
     }
 }
 
+// The first block fixes the samples; later blocks may list them in another order.
 TEST(NexusReader, LaterBlocksFollowTheFirstBlocksSamples) {
-    auto content = file("s1 AC\ns2 GT\nzz CC\n\ns2 A\nzz C\ns3 G\n", "", 3);
-    auto [frame, printed] = read(content);
-    auto gene = frame.gene("sequence_gene");
-    EXPECT_EQ(testing::seqids(gene.column()), (Texts{"s1", "s2", "zz"}));
-    EXPECT_EQ(testing::texts(gene.column()), (Texts{"<absent>", "GTA", "CCC"}));
-
-    auto [by_charset, quiet] =
-        read(file("s1 AC\ns2 GT\nzz CC\n\ns2 A\nzz C\ns3 G\n", "charset A = 1-2;\ncharset B = 3-3;\n", 3));
-    EXPECT_EQ(quiet, "");
-    EXPECT_EQ(testing::texts(by_charset.gene("B").column()), (Texts{"<absent>", "A", "C"}));
+    auto [frame, printed] =
+        read(file("s1 AC\ns2 GT\nzz CC\n\nzz C\ns2 A\ns1 G\n", "charset A = 1-2;\ncharset B = 3-3;\n", 3));
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(testing::seqids(frame.gene("B").column()), (Texts{"s1", "s2", "zz"}));
+    EXPECT_EQ(testing::texts(frame.gene("B").column()), (Texts{"G", "A", "C"}));
 }
 
-TEST(NexusReader, WhatIsNotReadYieldsNoGenes) {
-    // Sequences in a CHARACTERS block, and a DATA block whose datatype is not nucleotides.
-    const Texts cases = {
-        "#NEXUS\nbegin characters;\ndimensions ntax=1;\nformat datatype=dna matchchar=.;\nmatrix\ns1 "
-        "AC\n;\nend;\n",
-        "#NEXUS\nbegin data;\ndimensions ntax=1;\nformat datatype=protein;\nmatrix\ns1 AC\n;\nend;\n",
-        "#NEXUS\n",
+// Matrices that are passed over are named with the file, the line and the reason, since
+// the file then yields fewer markers (or none) than it holds.
+TEST(NexusReader, WhatIsNotReadYieldsNoGenesAndSaysWhy) {
+    struct Case {
+        std::string content;
+        std::string warning;  // after "{file}, "
     };
-    for (const auto& content : cases) {
-        auto [frame, printed] = read(content);
-        EXPECT_TRUE(frame.genes().empty()) << content;
-        EXPECT_EQ(frame.row_count(), 0u) << content;
+    const std::string left_out = ", so its sequences are left out\n";
+    const std::vector<Case> cases = {
+        // As Mesquite and DendroPy write them.
+        {"#NEXUS\nbegin taxa;\ndimensions ntax=1;\ntaxlabels s1;\nend;\nbegin characters;\n"
+         "dimensions nchar=2;\nformat datatype=dna;\nmatrix\ns1 AC\n;\nend;\n",
+         "line 9: the matrix in block characters is not read (only DATA blocks are)" + left_out},
+        {"#NEXUS\nbegin data;\ndimensions ntax=1;\nformat datatype=standard;\nmatrix\ns1 01\n;\nend;\n",
+         "line 5: the matrix is not read because FORMAT declares no DATATYPE of DNA, RNA, nucleotide or "
+         "protein data" +
+             left_out},
+        {"#NEXUS\nbegin data;\nformat datatype=dna;\nmatrix\ns1 AC\n;\nend;\n",
+         "line 4: the matrix is not read because DIMENSIONS gives no NTAX" + left_out},
+        {"#NEXUS\n", ""},
+    };
+    for (const auto& c : cases) {
+        testing::TempDir dir;
+        auto path = dir.write("in.nex", c.content);
+        testing::CapturedOutput output;
+        auto frame = nexus::dataframe_from_path(path);
+        EXPECT_TRUE(frame.genes().empty()) << c.content;
+        EXPECT_EQ(frame.row_count(), 0u) << c.content;
+        std::string expected = c.warning.empty() ? "" : path.string() + ", " + c.warning;
+        if (expected.empty()) {
+            EXPECT_EQ(output.text(), "") << c.content;
+        } else {
+            EXPECT_NE(output.text().find(expected), std::string::npos) << output.text();
+        }
     }
+}
+
+// Other programs write a bare "interleave" (and "#nexus"); IQ-TREE needs it bare. Protein
+// matrices are read as well as nucleotides.
+TEST(NexusReader, BareInterleaveLowerCaseHeaderAndProtein) {
+    auto [frame, printed] = read(
+        "#nexus\nbegin data;\ndimensions ntax=2;\nformat datatype=protein interleave missing=? gap=-;\n"
+        "matrix\ns1 MKL\ns2 M-?\n\ns1 VV\ns2 QQ\n;\nend;\nbegin sets;\ncharset A = 1-3;\n"
+        "charset B = 4-5;\nend;\n");
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(frame.genes(), (Texts{"A", "B"}));
+    EXPECT_EQ(testing::texts(frame.gene("A").column()), (Texts{"MKL", "M-?"}));
+    EXPECT_EQ(frame.gene("A").missing, "??");
+    EXPECT_EQ(frame.gene("A").gap, "--");
+    // The bare word may also end the command.
+    auto [last, quiet] = read(
+        "#NEXUS\nbegin data;\ndimensions ntax=1;\nformat missing=? gap=- datatype=dna interleave;\n"
+        "matrix\ns1 AC\n;\nend;\n");
+    EXPECT_EQ(testing::texts(last.gene("sequence_gene").column()), Texts{"AC"});
 }
 
 TEST(NexusReader, DataBlockWithoutMatrixStaysToDo) {
@@ -158,7 +195,7 @@ TEST(NexusReader, OtherCommandsAreSkippedWithAWarning) {
 
 TEST(NexusReader, ErrorsNameFileAndLine) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"#nexus\n", ", line 1: The input file is not a nexus file"},
+        {"#nexsu\n", ", line 1: The input file is not a nexus file"},
         {"#NEX", ", line 1: The input file is not a nexus file"},
         {"#NEXUS\nbegin data;\n[open [nested]\n", ", line 3: Nexus: EOF inside a comment"},
         {"#NEXUS\nbegin 'data;\n", ", line 2: Nexus: EOF inside a quoted value"},
@@ -187,6 +224,15 @@ TEST(NexusReader, ErrorsNameFileAndLine) {
         {"#NEXUS\nbegin data;\ndimensions ntax=2;\nformat datatype=dna matchchar=.;\nmatrix\ns1 ACGT\ns2 "
          "..C.\n;",
          ", line 4: Nexus: FORMAT declares MATCHCHAR=., which is not supported"},
+        {file("s1 AC\ns2 GT\n\ns2 A\ns3 C\n"),
+         ", line 10: Nexus: sample 's3' of interleave block 2 is not in the first block of the matrix"},
+        {file("s1 A(CT)G\ns2 ACG\n"),
+         ", line 6: Nexus: sample 's1' has a polymorphism or uncertainty set ('(CT)'), which cannot be read "
+         "as one character"},
+        {file("s1 ACG\ns2 ACG\n\ns1 AC\n'Bufo bufo' A {AG}\n"),
+         ", line 10: Nexus: sample 'Bufo bufo' has a polymorphism or uncertainty set ('{AG}')"},
+        {file("s1 ACG\ns2 AC (0,1)\n"),
+         ", line 7: Nexus: sample 's2' has a polymorphism or uncertainty set ('(0,1)')"},
         {file("s1 AC\ns2 GT\ns1 A\ns2 C\n", "charset A = 1-2;\ncharset A = 3-3;\n"),
          ", line 14: Nexus: two character sets are named 'A' (lines 13 and 14)"},
     };
@@ -204,18 +250,18 @@ TEST(NexusReader, ErrorsNameFileAndLine) {
     }
 }
 
-// Keywords not followed by "=" pass over the next token; values that are not counts are
-// ignored, so no matrix is read.
+// Keywords not followed by "=" pass over the next token, except a bare "interleave"; values
+// that are not counts are ignored, so no matrix is read.
 TEST(NexusReader, LooseKeywords) {
     auto [frame, printed] = read(
         "#NEXUS\nbegin data;\ndimensions ntax=two;\nformat datatype=dna interleave "
         "missing=?;\nmatrix\ns1 AC\n;\nend;\n");
     EXPECT_TRUE(frame.genes().empty());
     auto [passed, quiet] = read(
-        "#NEXUS\nbegin data;\ndimensions ntax=1;\nformat datatype=dna interleave "
-        "missing=? gap=-;\nmatrix\ns1 AC\n;\nend;\n");
+        "#NEXUS\nbegin data;\ndimensions ntax=1;\nformat datatype=dna missing ? interleave "
+        "missing=N gap=-;\nmatrix\ns1 AC\n;\nend;\n");
     auto gene = passed.gene("sequence_gene");
-    EXPECT_EQ(gene.missing, "");  // "missing" was passed over after "interleave"
+    EXPECT_EQ(gene.missing, "Nn");  // the first "missing" passed over its "?"
     EXPECT_EQ(gene.gap, "--");
 }
 

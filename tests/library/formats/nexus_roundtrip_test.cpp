@@ -148,5 +148,53 @@ TEST(NexusCorpus, DataBlocksReadAsOneGene) {
     }
 }
 
+// Files of other programs that used to be refused or read into nothing without a word.
+TEST(NexusCorpus, FilesOfOtherProgramsReadOrSayWhy) {
+    auto corpus = testing::corpus_dir();
+    if (corpus.empty()) GTEST_SKIP() << "corpus not on this machine";
+    struct Case {
+        std::string file;
+        std::size_t genes;
+        std::string said;  // in the error, or else printed
+    };
+    const std::vector<Case> cases = {
+        // A bare "interleave" and datatype=protein: five proteins of 250 residues.
+        {"phyx/AA_interleave.NEX", 1, ""},
+        // Mesquite and DendroPy keep their matrices in CHARACTERS blocks.
+        {"dendropy/multitaxa_mesquite.nex", 0, "is not read (only DATA blocks are)"},
+        {"ncl/basic-bush-dos.nex", 0, "line 12: the matrix in block CHARACTERS is not read"},
+        {"phangorn/mites.nex", 0, "FORMAT declares no DATATYPE of DNA, RNA, nucleotide or protein data"},
+        // Polymorphisms would shift the rows.
+        {"mrbayes/hym.nex", 0,
+         "line 30: Nexus: sample 'Ghilarella' has a polymorphism or uncertainty set ('(0,1)')"},
+        // 't2 the name' and t2_the_name are one taxon only where "_" is read as a space.
+        {"biopython/test_Nexus_input.nex", 0,
+         "line 30: Nexus: sample 't2_the_name' of interleave block 2 is not in the first block"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        testing::CapturedOutput output;
+        std::string said;
+        std::size_t genes = 0;
+        try {
+            auto frame = nexus::dataframe_from_path(corpus / c.file);
+            genes = frame.genes().size();
+            said = output.text();
+            if (genes == 1) {
+                auto gene = frame.gene(frame.genes()[0]);
+                EXPECT_EQ(gene.column().size(), 5u);
+                EXPECT_EQ(gene.column().text(0).size(), 250u);
+            }
+        } catch (const FormatError& e) {
+            said = e.what();
+        }
+        EXPECT_EQ(genes, c.genes);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        if (c.genes == 0) {
+            EXPECT_NE(said.find((corpus / c.file).string()), std::string::npos) << said;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace loomset

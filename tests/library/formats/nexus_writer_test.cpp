@@ -35,7 +35,7 @@ TEST(NexusWriter, WholeFileOfTwoGenes) {
               "BEGIN DATA;\n"
               "\n"
               "Dimensions Nchar=5 Ntax=2;\n"
-              "Format Datatype=DNA Missing=? Gap=- Interleave=yes;\n"
+              "Format Datatype=DNA Missing=? Gap=- Interleave;\n"
               "Matrix\n"
               "\n"
               "s1 ACG\n"
@@ -59,7 +59,7 @@ TEST(NexusWriter, WholeFileOfTwoGenes) {
 TEST(NexusWriter, NoGenes) {
     EXPECT_EQ(
         write({}),
-        "#NEXUS\n\nBEGIN DATA;\n\nDimensions Nchar=0 Ntax=0;\nFormat Datatype=DNA Interleave=yes;\nMatrix\n\n"
+        "#NEXUS\n\nBEGIN DATA;\n\nDimensions Nchar=0 Ntax=0;\nFormat Datatype=DNA Interleave;\nMatrix\n\n"
         ";\nEND;\n\n\nBEGIN SETS;\n\nEND;\n");
     // With full markers the charset list is always closed by a blank line.
     EXPECT_NE(write({}, Justification::Left, " ", true).find("BEGIN SETS;\n\n\nEND;\n"), std::string::npos);
@@ -72,9 +72,51 @@ TEST(NexusWriter, FormatLineUnitesMissingAndGapCharacters) {
     b.missing = "?x";
     b.gap = "*-";
     auto text = write({a, b});
-    EXPECT_NE(text.find("\nFormat Datatype=DNA Missing=X Missing=N Missing=? Gap=- Gap=* Interleave=yes;\n"),
+    EXPECT_NE(text.find("\nFormat Datatype=DNA Missing=X Missing=N Missing=? Gap=- Gap=* Interleave;\n"),
               std::string::npos)
         << text;
+}
+
+// The data type follows the letters: amino acids as soon as a letter is no nucleotide code
+// (IUPAC included); markers of only missing data or gaps fit either.
+TEST(NexusWriter, DatatypeFollowsTheResidues) {
+    struct Case {
+        std::vector<std::string> markers;  // one sequence each
+        std::string datatype;
+    };
+    const std::vector<Case> cases = {
+        {{"ACGT", "acgu"}, "DNA"},    {{"RYSWKMBDHVN-?", "ryswkmbdhvn"}, "DNA"},
+        {{"MKLV*"}, "Protein"},       {{"ACEG", "?-?-", "LLQ"}, "Protein"},  // E is no nucleotide code
+        {{"x"}, "Protein"},           {{"?-?-"}, "DNA"},
+        {{"????", "MKQ"}, "Protein"},
+    };
+    for (const auto& c : cases) {
+        std::vector<GeneSeries> genes;
+        for (std::size_t i = 0; i < c.markers.size(); ++i)
+            genes.push_back(nexus_gene("m" + std::to_string(i), {"s1"}, {c.markers[i]}));
+        auto text = write(genes);
+        EXPECT_NE(text.find("\nFormat Datatype=" + c.datatype + " "), std::string::npos)
+            << c.markers[0] << text;
+    }
+}
+
+TEST(NexusWriter, RefusesNucleotidesAndAminoAcidsInOneFile) {
+    testing::TempDir dir;
+    auto path = dir / "out.nex";
+    try {
+        nexus::stream_to_path(
+            stream_of({nexus_gene("empty", {"s1"}, {"??"}), nexus_gene("COI", {"s1"}, {"AC"}),
+                       nexus_gene("RAG1", {"s1"}, {"ML"}), nexus_gene("16S", {"s1"}, {"GG"})}),
+            path);
+        ADD_FAILURE() << "mixed data written";
+    } catch (const FormatError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  path.string() +
+                      ": marker 'COI' holds nucleotides and marker 'RAG1' amino acids "
+                      "(it has 'L'); a NEXUS file holds one data type, so write them to "
+                      "separate files");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(NexusWriter, JustificationAndSeparator) {

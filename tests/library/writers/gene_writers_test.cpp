@@ -156,11 +156,16 @@ TEST(PerMarkerWriter, FolderKeepsOtherFilesAndReplacesFilesOfTheSameName) {
     EXPECT_EQ(testing::folder_names(dir / "out"), (std::vector<std::string>{"A.phy", "B.phy", "notes.txt"}));
     EXPECT_EQ(read_file(dir / "out" / "A.phy"), "1 2\ns1         AC\n");
     EXPECT_EQ(read_file(dir / "out" / "notes.txt"), "keep me\n");
-    // A new folder is created when missing, and an empty stream leaves an empty folder or archive.
-    write_genes(*get_writer(FileType::Directory, FileFormat::Ali), {}, dir / "empty");
+    // A new folder is created when missing, and an empty stream, where a working file may
+    // pass one on, leaves an empty folder or archive.
+    auto folder = get_writer(FileType::Directory, FileFormat::Ali);
+    folder->require_markers = false;
+    write_genes(*folder, {}, dir / "empty");
     EXPECT_TRUE(fs::is_directory(dir / "empty"));
     EXPECT_TRUE(testing::folder_names(dir / "empty").empty());
-    write_genes(*get_writer(FileType::ZipArchive, FileFormat::Ali), {}, dir / "empty.zip");
+    auto archive = get_writer(FileType::ZipArchive, FileFormat::Ali);
+    archive->require_markers = false;
+    write_genes(*archive, {}, dir / "empty.zip");
     EXPECT_TRUE(testing::zip_entries(dir / "empty.zip").empty());
 }
 

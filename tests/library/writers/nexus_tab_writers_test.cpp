@@ -32,7 +32,7 @@ TEST(NexusWriter, EveryMarkerCoversEverySampleFilledWithThePadding) {
     auto text = write_nexus_file(
         {make_gene("A", {{"s1", "ANG"}, {"s2 x", "AC-"}}), make_gene("B", {{"s2 x", "GT"}})});
     EXPECT_EQ(text, std::string("#NEXUS\n\nBEGIN DATA;\n\nDimensions Nchar=5 Ntax=2;\n"
-                                "Format Datatype=DNA Missing=? Gap=- Interleave=yes;\nMatrix\n\n"
+                                "Format Datatype=DNA Missing=? Gap=- Interleave;\nMatrix\n\n"
                                 "s1   A?G\ns2_x AC-\n\n"
                                 "s1   --\ns2_x GT\n\n") +
                         kSetsStart + "charset A = 1-3;\ncharset B = 4-5;\n\nEND;\n");

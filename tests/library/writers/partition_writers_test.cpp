@@ -177,8 +177,8 @@ TEST(PartitionConfiguration, IQTreeNameAndDirectCalls) {
     iqtree::write_nexus(dir / "none_full.nex", {}, true);
     EXPECT_EQ(read_file(dir / "none_full.nex"), iqtree_with_sets("\n"));
     // Names that are not plain NEXUS words are quoted, as the NEXUS writer does.
-    iqtree::write_nexus(dir / "quoted.nex", {Charset{"cyt b", 1, 4, 0}});
-    EXPECT_EQ(read_file(dir / "quoted.nex"), iqtree_with_sets("charset 'cyt b' = 1-4;\n\n"));
+    iqtree::write_nexus(dir / "quoted.nex", {Charset{"cyt-b", 1, 4, 0}});
+    EXPECT_EQ(read_file(dir / "quoted.nex"), iqtree_with_sets("charset 'cyt-b' = 1-4;\n\n"));
     partition_finder::write_cfg(dir / "p.cfg", {Charset{"COI", 1, 6, 3}}, "data.phy");
     auto cfg = read_file(dir / "p.cfg");
     EXPECT_NE(cfg.find("alignment = data.phy;\n"), std::string::npos);

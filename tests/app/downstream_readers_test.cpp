@@ -1,0 +1,162 @@
+// What loomset-convert writes opens in the programs users hand it to: IQ-TREE, MrBayes and
+// Biopython, as Debian installs them. Tiny data, a fixed fast model and one thread keep
+// these quick; MrBayes only reads the file.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "library/util/resources.h"
+#include "run_program.h"
+#include "support/test_support.h"
+
+namespace loomset {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::shell_quote;
+
+struct Dataset {
+    std::string name;
+    std::size_t samples;
+    std::size_t columns;
+    std::vector<std::string> markers;
+    const char* iqtree_model;
+};
+
+const std::vector<Dataset>& datasets() {
+    static const std::vector<Dataset> all = {
+        {"nuclear", 6, 240, {"rag1", "tyr"}, "JC"},
+        {"protein", 4, 24, {"cox1", "h3"}, "Poisson"},
+    };
+    return all;
+}
+
+// The outputs of one dataset: NEXUS, IQ-TREE set and PHYLIP, written by the program.
+class DownstreamReaders : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto examples = fs::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
+        sources_["nuclear"] = examples / "nuclear.zip";
+        // Amino acids, with letters (L, E, Q, ...) that no nucleotide code has.
+        dir_.write("protein/cox1.fas",
+                   ">Rana_temporaria\nMFINRWLFSTNHKDIG\n>Bufo_bufo\nMFINRWLFSTNHKDIA\n"
+                   ">Hyla_arborea\nMFLNRWLFSTNHKEIG\n>Bombina_variegata\nMFVNRWLYSTNHKDIG\n");
+        dir_.write("protein/h3.fas",
+                   ">Rana_temporaria\nARTKQTAR\n>Bufo_bufo\nARTKQTAR\n>Hyla_arborea\nARSKQTAR\n"
+                   ">Bombina_variegata\nAQTKQTAR\n");
+        sources_["protein"] = dir_ / "protein";
+        for (const auto& dataset : datasets()) {
+            for (const char* format : {"nexus", "phylip"})
+                convert(dataset.name, "file", format);
+            convert(dataset.name, "directory", "iqtree");
+        }
+    }
+
+    void convert(const std::string& name, const std::string& type, const std::string& format) {
+        auto program = executable_dir() / "loomset-convert";
+        auto result = testing::run_shell(
+            shell_quote(program.string()) + " " + shell_quote(sources_.at(name).string()) + " " +
+                shell_quote(dir_.path().string()) + " " + name + " " + type + " " + format,
+            dir_);
+        ASSERT_EQ(result.status, 0) << name << " " << format << ": " << result.err;
+    }
+
+    fs::path nexus(const Dataset& d) const { return dir_ / (d.name + ".nex"); }
+    fs::path phylip(const Dataset& d) const { return dir_ / (d.name + ".phy"); }
+    fs::path iqtree_alignment(const Dataset& d) const { return dir_ / d.name / "alignment.phy"; }
+    fs::path iqtree_sets(const Dataset& d) const { return dir_ / d.name / "alignment.nex"; }
+
+    testing::TempDir dir_;
+    std::map<std::string, fs::path> sources_;
+};
+
+TEST_F(DownstreamReaders, IqTreeReadsNexusIqTreeSetAndPhylip) {
+    for (const auto& d : datasets()) {
+        struct Input {
+            std::string what;
+            std::string arguments;
+            std::size_t partitions;  // 0: no partition file
+        };
+        const std::vector<Input> inputs = {
+            {"NEXUS", "-s " + shell_quote(nexus(d).string()) + " -p " + shell_quote(nexus(d).string()), 2},
+            {"IQ-TREE set",
+             "-s " + shell_quote(iqtree_alignment(d).string()) + " -p " +
+                 shell_quote(iqtree_sets(d).string()),
+             2},
+            {"PHYLIP", "-s " + shell_quote(phylip(d).string()), 0},
+        };
+        for (const auto& input : inputs) {
+            SCOPED_TRACE(d.name + " " + input.what);
+            testing::TempDir run_dir;
+            auto prefix = run_dir / "run";
+            auto result =
+                testing::run_shell("iqtree2 " + input.arguments + " -m " + d.iqtree_model +
+                                       " -nt 1 -fast -seed 1 -quiet -pre " + shell_quote(prefix.string()),
+                                   run_dir);
+            auto log = testing::read_file(run_dir / "run.log");
+            ASSERT_EQ(result.status, 0) << result.err << log;
+            EXPECT_NE(log.find("Alignment has " + std::to_string(d.samples) + " sequences with " +
+                               std::to_string(d.columns) + " columns"),
+                      std::string::npos)
+                << log;
+            if (input.partitions > 0) {
+                EXPECT_NE(log.find("Loading " + std::to_string(input.partitions) + " partitions"),
+                          std::string::npos)
+                    << log;
+            }
+            EXPECT_TRUE(fs::exists(run_dir / "run.treefile"));
+        }
+    }
+}
+
+TEST_F(DownstreamReaders, MrBayesExecutesNexus) {
+    for (const auto& d : datasets()) {
+        SCOPED_TRACE(d.name);
+        // quitonerror: MrBayes otherwise reports a bad file and still exits with 0. It takes the
+        // file name unquoted, so it runs in the folder.
+        auto commands = dir_.write(d.name + ".mb", "set autoclose=yes nowarn=yes quitonerror=yes\nexecute " +
+                                                       nexus(d).filename().string() + "\nquit\n");
+        auto result = testing::run_shell(
+            "cd " + shell_quote(dir_.path().string()) + " && mb < " + shell_quote(commands.string()), dir_);
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_NE(result.out.find("Successfully read matrix"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("Defining new matrix with " + std::to_string(d.samples) + " taxa and " +
+                                  std::to_string(d.columns) + " characters\n      Data is " +
+                                  (d.name == "protein" ? "Protein" : "Dna")),
+                  std::string::npos)
+            << result.out;
+        EXPECT_NE(result.out.find("Reached end of file"), std::string::npos) << result.out;
+    }
+}
+
+TEST_F(DownstreamReaders, BiopythonReadsNexusAndPhylip) {
+    // Prints, per file: records, columns and (NEXUS) the charsets and data type.
+    const std::string script =
+        "import sys\n"
+        "from Bio import AlignIO\n"
+        "from Bio.Nexus import Nexus\n"
+        "n = Nexus.Nexus(sys.argv[1])\n"
+        "print(n.ntax, n.nchar, n.datatype, ' '.join(sorted(n.charsets)))\n"
+        "for path in sys.argv[2:]:\n"
+        "    a = AlignIO.read(path, 'phylip-relaxed')\n"
+        "    print(len(a), a.get_alignment_length())\n";
+    auto script_path = dir_.write("read.py", script);
+    for (const auto& d : datasets()) {
+        SCOPED_TRACE(d.name);
+        // Debian's Biopython belongs to Debian's Python.
+        auto result = testing::run_shell(
+            "/usr/bin/python3 " + shell_quote(script_path.string()) + " " + shell_quote(nexus(d).string()) +
+                " " + shell_quote(phylip(d).string()) + " " + shell_quote(iqtree_alignment(d).string()),
+            dir_);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string counts = std::to_string(d.samples) + " " + std::to_string(d.columns);
+        EXPECT_EQ(result.out, counts + " " + (d.name == "protein" ? "protein" : "dna") + " " + d.markers[0] +
+                                  " " + d.markers[1] + "\n" + counts + "\n" + counts + "\n");
+    }
+}
+
+}  // namespace
+}  // namespace loomset
