@@ -68,11 +68,20 @@ void export_and_detect(const std::vector<GeneSeries>& genes, FileType type, File
     must("reading the exported file", [&] { return drain(read_from_path(out)); });
 }
 
+bool has_data(const std::vector<GeneSeries>& genes) {
+    for (const auto& gene : genes)
+        for (std::size_t row = 0; row < gene.column().size(); ++row)
+            if (!gene.column().text(row).empty()) return true;
+    return false;
+}
+
 void detect_read_export(const fs::path& path) {
     auto detected = attempt([&] { return autodetect(path); });
     if (!detected) return;
     auto genes = attempt([&] { return drain(read_from_path(path)); });
-    if (!genes || genes->empty()) return;
+    // Where no sequence holds anything there is nothing to export (the writers drop empty
+    // sequences); that case is the export's own to refuse.
+    if (!genes || !has_data(*genes)) return;
     export_and_detect(*genes, detected->first, detected->second, path.parent_path());
 }
 

@@ -1,7 +1,9 @@
 #include "fuzz/fuzz_support.h"
 
 #include <stdlib.h>
+
 #include <unistd.h>
+#include <cstdlib>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,13 +44,17 @@ std::string shown(const SampleKey& key) {
 
 fs::path make_root() {
     std::error_code ec;
-    fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    // The fuzz scripts give a folder they remove afterwards: a run that ends on a finding
+    // does not get to clean up.
+    const char* given = std::getenv("LOOMSET_FUZZ_SCRATCH");
+    fs::path base = given && *given                    ? fs::path(given)
+                    : fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
+                                                       : fs::temp_directory_path();
     std::string pattern = (base / "loomset_fuzz_XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a scratch folder in " + base.string());
     fs::path root = pattern;
-    // Removed at exit, also when a finding aborts the run (atexit does not run on abort, so a
-    // leftover folder of a crashed run stays for inspection).
+    // Removed at a normal exit.
     static fs::path kept = root;
     std::atexit([] {
         std::error_code ignored;

@@ -33,7 +33,12 @@ void table_round_trip(std::string_view data, FileFormat format, const std::strin
         }))
         return;
     auto back = must("reading back the written file", [&] { return read_file(format, out); });
-    expect_same(snapshots(*genes), snapshots(back), "round trip");
+    // A table has a cell for every sample: an absent sequence is written as an empty one.
+    auto expected = snapshots(*genes);
+    for (auto& gene : expected)
+        for (auto& sequence : gene.sequences)
+            if (!sequence) sequence = std::string();
+    expect_same(expected, snapshots(back), "round trip");
 }
 
 std::vector<nexus::Token> tokens_of(const fs::path& path) {
