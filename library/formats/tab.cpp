@@ -159,7 +159,12 @@ void stream_to_path(GeneStream stream, const PathLike& path, const std::string& 
     };
     for (const auto& level : levels) {
         separator();
-        write_cell(*out, level);
+        // Quoted when empty: a first line with an empty field is not recognised as a tab
+        // file, and "" reads back as the same empty name.
+        if (level.empty())
+            out->write("\"\"");
+        else
+            write_cell(*out, level);
     }
     for (const auto& name : names) {
         separator();
