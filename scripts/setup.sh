@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Loomset needs, only those that are missing.
 # Idempotent and quick when everything is there. Uses sudo when not run as root.
+# --fuzz adds what the fuzzing build needs (clang and its libFuzzer and sanitizer runtimes).
 set -euo pipefail
 
 PACKAGES=(
@@ -17,6 +18,14 @@ PACKAGES=(
     # outside engines
     mafft fasttree
 )
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+for arg in "$@"; do
+    case $arg in
+        --fuzz) PACKAGES+=("${FUZZ_PACKAGES[@]}") ;;
+        *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -49,12 +49,18 @@ private:
     int fd_ = -1;
 };
 
+// The buffer of the last file writer this thread destroyed, kept for the next one: a
+// per-marker export of many small files would otherwise take a fresh megabyte for each.
+thread_local std::unique_ptr<char[]> spare_write_buffer;
+
 // Small writes are copied into a buffer; kept pieces of some size are not copied but
 // gathered, in order with the buffered bytes, into one writev() per batch.
 class FileByteWriter : public ByteWriter {
 public:
     explicit FileByteWriter(const fs::path& path)
-        : path_(path), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
+        : path_(path),
+          buffer_(spare_write_buffer ? std::move(spare_write_buffer)
+                                     : std::make_unique_for_overwrite<char[]>(kBufferSize)) {
         // Truncated only when it holds something: ext4 takes truncating a file to zero as a
         // rewrite in place and writes the whole new content out when it is closed. The
         // staged outputs are new, empty files, made safe by the rename that puts them in
@@ -73,6 +79,7 @@ public:
     }
     ~FileByteWriter() override {
         if (fd_ >= 0) ::close(fd_);
+        if (!spare_write_buffer) spare_write_buffer = std::move(buffer_);
     }
     void write(std::string_view bytes) override {
         if (bytes.empty()) return;  // its data may be null, which memcpy must not get

@@ -80,6 +80,7 @@ void gene_to_path(const GeneSeries& gene, const PathLike& path) {
     const Series& column = gene.column();
     std::size_t length = require_uniform(column, path);
     if (length == 0) throw_format_error(path, "sequences of gene '" + column.name() + "' are all empty");
+    require_one_line(column, path, ">#");
     // Every "N" and "n" is written as "?", and counts as one.
     std::size_t unknown = 0;
     for (std::size_t row = 0; row < column.size(); ++row) {

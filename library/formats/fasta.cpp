@@ -62,6 +62,7 @@ GeneSeries gene_from_path(const PathLike& path) {
 
 void gene_to_path(const GeneSeries& gene, const PathLike& path) {
     const Series& column = gene.column();
+    require_one_line(column, path, ">");
     auto out = open_write(path);
     for (std::size_t row = 0; row < column.size(); ++row) {
         out->write(">");

@@ -64,6 +64,23 @@ SequenceList RecordCollector::take_sequences() {
     return list;
 }
 
+std::string one_line_problem(std::string_view text, std::string_view reserved) {
+    if (text.find_first_of("\r\n") != std::string_view::npos) return "holds a line break";
+    if (!text.empty() && reserved.find(text.front()) != std::string_view::npos)
+        return std::string("begins with '") + text.front() + "', which would be read back as " +
+               (text.front() == '#' ? "a comment" : "a new record");
+    return {};
+}
+
+void require_one_line(const Series& column, const PathLike& path, std::string_view reserved) {
+    for (std::size_t row = 0; row < column.size(); ++row) {
+        std::string problem = one_line_problem(column.text(row), reserved);
+        if (!problem.empty())
+            throw_format_error(path, "the sequence of sample '" + entry_name(column, row) + "' in gene '" +
+                                         column.name() + "' " + problem);
+    }
+}
+
 std::size_t require_uniform(const Series& column, const PathLike& path) {
     if (column.empty()) throw_format_error(path, "gene '" + column.name() + "' has no sequences to write");
     std::size_t length = column.text(0).size();

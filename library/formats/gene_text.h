@@ -81,6 +81,15 @@ inline std::string entry_name(const Series& column, std::size_t row) {
     return join_key(column.key(row), "_");
 }
 
+// What keeps `text` off one line of a line-based file: a line break, or a first character
+// among `reserved`; empty when nothing does.
+std::string one_line_problem(std::string_view text, std::string_view reserved);
+
+// Every text of the column can stand on one line of a line-based file: it holds no line
+// break and does not begin with one of `reserved` (which would make the line a header or
+// a comment when read back). Fails naming the file and the sample otherwise.
+void require_one_line(const Series& column, const PathLike& path, std::string_view reserved);
+
 // All texts of the column have one length (absent entries count as empty); fails naming
 // the file otherwise, or when there are no entries. Returns that length.
 std::size_t require_uniform(const Series& column, const PathLike& path);

@@ -125,6 +125,35 @@ std::size_t uniform_length(const Series& column, const PathLike& path) {
 
 constexpr const char* kSanitizeAdvice = "switch on \"Sanitize names\" or rename the sample";
 
+// Characters that end a word or a command, or open a comment or a quoted word: inside a
+// sequence they would cut it or swallow what follows.
+bool breaks_sequence(unsigned char c) {
+    return c <= 0x20 || c == 0x7F || c == ';' || c == '[' || c == ']' || c == '\'';
+}
+
+// Sequences are written as bare words; fails naming the sample when one cannot be.
+void require_bare_sequences(const Series& column, const PathLike& path) {
+    for (std::size_t row = 0; row < column.size(); ++row) {
+        std::string_view text = column.text(row);
+        auto bad = std::find_if(text.begin(), text.end(),
+                                [](char c) { return breaks_sequence(static_cast<unsigned char>(c)); });
+        if (bad == text.end()) continue;
+        std::string shown = static_cast<unsigned char>(*bad) <= 0x20 ? "white space or a line break"
+                                                                     : "'" + std::string(1, *bad) + "'";
+        throw_format_error(path, "the sequence of sample '" + gene_text::entry_name(column, row) +
+                                     "' in gene '" + column.name() + "' holds " + shown +
+                                     ", which NEXUS cannot hold in a sequence");
+    }
+}
+
+// A missing or gap character as the value of its FORMAT keyword: quoted when it would
+// otherwise end the word or the command.
+std::string symbol_word(const std::string& symbol) {
+    for (char c : symbol)
+        if (breaks_sequence(static_cast<unsigned char>(c)) || c == '=') return nexus_word(symbol);
+    return symbol;
+}
+
 // The sample names of one gene as NEXUS words. An empty name cannot be written: a reader
 // would take the sequence for the name. Nor can a line break, which readers do not keep
 // inside a name. Readers take "_" in an unquoted word for a space, so 'Bufo bufo' and
@@ -220,6 +249,7 @@ void stream_to_path(GeneStream stream, const PathLike& path, Justification justi
         const Series& series = gene.column();
         if (series.name().empty()) throw_format_error(path, "a gene without a name cannot be written");
         auto length = static_cast<long>(uniform_length(series, path));
+        require_bare_sequences(series, path);
         charsets.push_back(Charset{series.name(), column, length, gene.reading_frame, gene.codon_names});
         column += length;
         ntax = series.size();
@@ -248,9 +278,9 @@ void stream_to_path(GeneStream stream, const PathLike& path, Justification justi
     line("Dimensions Nchar=" + std::to_string(column - 1) + " Ntax=" + std::to_string(ntax) + ";");
     std::string format = "Format Datatype=" + datatype;
     for (const auto& c : missing)
-        format += " Missing=" + c;
+        format += " Missing=" + symbol_word(c);
     for (const auto& c : gaps)
-        format += " Gap=" + c;
+        format += " Gap=" + symbol_word(c);
     // A bare "Interleave": IQ-TREE refuses "Interleave=yes".
     line(format + " Interleave;");
     line("Matrix");

@@ -79,6 +79,7 @@ GeneSeries gene_from_path(const PathLike& path) {
 void gene_to_path(const GeneSeries& gene, const PathLike& path) {
     const Series& column = gene.column();
     std::size_t length = require_uniform(column, path);
+    require_one_line(column, path, "");
     auto out = open_write(path);
     out->write(std::to_string(column.size()) + " " + std::to_string(length));
     out->write(kLineEnd);

@@ -15,7 +15,7 @@ struct Row {
 };
 
 // Splits the whole text into rows of cells. Blank lines are skipped; any line end counts.
-std::vector<Row> parse_rows(const std::string& text, const PathLike& path) {
+std::vector<Row> parse_rows(std::string_view text, const PathLike& path) {
     std::vector<Row> rows;
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -56,7 +56,7 @@ std::vector<Row> parse_rows(const std::string& text, const PathLike& path) {
             std::size_t start = i;
             while (i < n && text[i] != '\t' && !at_line_end(i))
                 ++i;
-            cell.append(text, start, i - start);
+            cell.append(text.substr(start, i - start));
             row.cells.push_back(std::move(cell));
             if (i < n && text[i] == '\t') {
                 ++i;
@@ -95,9 +95,8 @@ void write_cell(ByteWriter& out, std::string_view cell) {
 }  // namespace
 
 GeneDataFrame dataframe_from_path(const PathLike& path, const std::string& sequence_prefix) {
-    std::string text = open_read(path)->read_all();
-    auto rows = parse_rows(text, path);
-    text = std::string();
+    // Read in one piece at the file's size, and let go once split into cells.
+    auto rows = parse_rows(read_file_bytes(path)->bytes(), path);
     if (rows.empty()) throw_format_error(path, "the file has no header row");
     const auto& header = rows.front().cells;
 
@@ -160,7 +159,12 @@ void stream_to_path(GeneStream stream, const PathLike& path, const std::string& 
     };
     for (const auto& level : levels) {
         separator();
-        write_cell(*out, level);
+        // Quoted when empty: a first line with an empty field is not recognised as a tab
+        // file, and "" reads back as the same empty name.
+        if (level.empty())
+            out->write("\"\"");
+        else
+            write_cell(*out, level);
     }
     for (const auto& name : names) {
         separator();

@@ -59,11 +59,27 @@ std::size_t require_uniform(const ConcatenatedMatrix& matrix, const PathLike& pa
     return length;
 }
 
+// Every row can stand on one line (see gene_text::require_one_line).
+void require_one_line(const ConcatenatedMatrix& matrix, const PathLike& path, std::string_view reserved) {
+    for (std::size_t row = 0; row < matrix.rows(); ++row) {
+        std::string problem;
+        bool first = true;
+        matrix.for_each_piece(row, [&](std::string_view piece) {
+            if (!problem.empty() || piece.empty()) return;
+            problem = gene_text::one_line_problem(piece, first ? reserved : std::string_view());
+            first = false;
+        });
+        if (!problem.empty())
+            throw_format_error(path, "the sequence of sample '" + matrix.name(row) + "' " + problem);
+    }
+}
+
 }  // namespace
 
 void fasta_to_path(const ConcatenatedMatrix& matrix, const PathLike& path) {
     for (std::size_t row = 0; row < matrix.rows(); ++row)
         require_single_line_name(matrix.name(row), "", path);
+    require_one_line(matrix, path, ">");
     auto out = open_write(path);
     for (std::size_t row = 0; row < matrix.rows(); ++row) {
         out->write(">");
@@ -79,6 +95,7 @@ void phylip_to_path(const ConcatenatedMatrix& matrix, const PathLike& path) {
     for (std::size_t row = 0; row < matrix.rows(); ++row)
         require_phylip_name(matrix.name(row), "", path);
     std::size_t length = require_uniform(matrix, path);
+    require_one_line(matrix, path, "");
     auto out = open_write(path);
     out->write(std::to_string(matrix.rows()) + " " + std::to_string(length));
     out->write(kLineEnd);
@@ -99,6 +116,7 @@ void ali_to_path(const ConcatenatedMatrix& matrix, const PathLike& path) {
         require_single_line_name(matrix.name(row), "", path);
     std::size_t length = require_uniform(matrix, path);
     if (length == 0) throw_format_error(path, "the concatenated sequences are all empty");
+    require_one_line(matrix, path, ">#");
     // Every "N" and "n" is written as "?", and counts as one.
     std::size_t unknown = 0;
     for (std::size_t row = 0; row < matrix.rows(); ++row) {

@@ -259,6 +259,35 @@ TEST(GeneFormats, WritersRefuseWhatTheirFormatCannotHold) {
     EXPECT_THROW(fasta::gene_to_path(uneven, dir / "no" / "folder.fas"), OSError);
 }
 
+// A sequence whose line would read back as a header, a comment or two lines: the file
+// would hold other data than the gene, so the write fails naming the sample.
+TEST(GeneFormats, WritersRefuseSequencesThatCannotStandOnTheirLine) {
+    testing::TempDir dir;
+    struct Case {
+        const GeneIO* io;
+        std::string sequence;
+    };
+    for (const auto& [io, sequence] : std::vector<Case>{{&kFasta, ">A"},
+                                                        {&kFasta, "A\nC"},
+                                                        {&kAli, ">A"},
+                                                        {&kAli, "#A"},
+                                                        {&kAli, "A\rC"},
+                                                        {&kPhylip, "A\nC"}}) {
+        auto gene = make_gene("g", {{"ok", std::string(sequence.size(), 'A')}, {"bad", sequence}});
+        fs::path path = dir / (std::string("g.") + io->name);
+        try {
+            io->write(gene, PathLike(path));
+            ADD_FAILURE() << io->name << " wrote " << sequence;
+        } catch (const FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find("sample 'bad'"), std::string::npos) << e.what();
+        }
+    }
+    // Elsewhere in the sequence these characters are ordinary residues.
+    auto inner = make_gene("g", {{"a", "A>#C"}});
+    fasta::gene_to_path(inner, dir / "inner.fas");
+    EXPECT_EQ(entries_of(fasta::gene_from_path(dir / "inner.fas")), (Entries{{"a", "A>#C"}}));
+}
+
 TEST(GeneFormats, VeryLongLine) {
     testing::TempDir dir;
     std::string sequence(30'000'000, 'A');

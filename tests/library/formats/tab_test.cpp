@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "library/files/autodetect.h"
 #include "library/formats/format_error.h"
 #include "library/formats/tab.h"
 #include "support/test_support.h"
@@ -63,6 +64,19 @@ TEST(TabFormat, WritesTheJoinedTableAndReadsItBack) {
     auto frame = tab::dataframe_from_path(path);
     EXPECT_EQ(texts(frame.gene("COI")), (std::vector<std::string>{"A\"C", "AC\tG", ""}));
     EXPECT_EQ(texts(frame.gene("16S")), (std::vector<std::string>{"G\nG", "", "TT"}));
+}
+
+// An unnamed key level is written as "" in the header, which reads back as the empty name
+// and keeps the file recognisable as a tab file (no empty field in the first line).
+TEST(TabFormat, UnnamedKeyLevelStaysRecognisable) {
+    testing::TempDir dir;
+    auto path = dir / "out.tsv";
+    GeneSeries gene(Series("COI", SampleIndex{{"", "voucher"}, {{"Rana", "V1"}}},
+                           std::vector<std::optional<std::string>>{"AC"}));
+    tab::stream_to_path(GeneStream(std::vector<GeneSeries>{gene}), path);
+    EXPECT_EQ(testing::read_file(path), "\"\"\tvoucher\tsequence_COI\nRana\tV1\tAC\n");
+    EXPECT_EQ(autodetect(path), std::pair(FileType::File, FileFormat::Tab));
+    EXPECT_EQ(tab::dataframe_from_path(path).levels(), (std::vector<std::string>{"", "voucher"}));
 }
 
 TEST(TabFormat, PrefixDecidesWhatIsAMarker) {

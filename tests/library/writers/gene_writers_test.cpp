@@ -55,6 +55,32 @@ TEST(ConcatenatedWriter, MissingSamplesGetAPaddingRunOfTheGenesLength) {
     }
 }
 
+// The first piece of a row decides what its line reads back as; pieces after it only must
+// hold no line break. Nothing is left at the destination.
+TEST(ConcatenatedWriter, RowsThatCannotStandOnTheirLineAreRefused) {
+    struct Case {
+        FileFormat format;
+        std::vector<GeneSeries> genes;
+    };
+    const std::vector<Case> cases = {
+        {FileFormat::Fasta, {make_gene("A", {{"s1", ""}, {"s2", "GG"}}), make_gene("B", {{"s1", ">C"}})}},
+        {FileFormat::Ali, {make_gene("A", {{"s1", "#C"}, {"s2", "GG"}})}},
+        {FileFormat::Phylip,
+         {make_gene("A", {{"s1", "AC"}, {"s2", "GG"}}), make_gene("B", {{"s1", "A\nC"}})}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        auto writer = writer_with(FileType::File, c.format, {{"padding", "-"}, {"drop_empty", false}});
+        auto thrown = thrown_by([&] { write_genes(*writer, c.genes, dir / "out"); });
+        EXPECT_EQ(thrown.kind, "FormatError");
+        EXPECT_NE(thrown.message.find("sample 's1'"), std::string::npos) << thrown.message;
+        EXPECT_TRUE(testing::folder_names(dir.path()).empty());
+    }
+    // Inside a row the same characters are ordinary residues.
+    EXPECT_EQ(write_concatenated_fasta({make_gene("A", {{"s1", "A"}}), make_gene("B", {{"s1", ">#"}})}),
+              ">s1\nA>#\n");
+}
+
 TEST(ConcatenatedWriter, MissingCharactersTranslatedUnlessUnchanged) {
     auto gene = make_gene("A", {{"s1", "ANnC?"}, {"s2", "AC-GT"}});
     EXPECT_EQ(write_concatenated_fasta({gene}), ">s1\nA??C?\n>s2\nAC-GT\n");
