@@ -17,7 +17,7 @@ using simd::make_gap_bytes;
 // Columns handled together. Each row is read as one contiguous run of kChunk bytes (so the
 // hardware prefetcher streams it, as for a plain read) while the 8-bit state of the chunk
 // (3 bytes per column) stays in the L2 cache.
-constexpr std::size_t kChunk = 32768;
+constexpr std::size_t kChunk = kColumnChunk;
 // 8-bit counters are flushed into 32-bit totals after this many rows.
 constexpr std::size_t kBlockRows = 255;
 

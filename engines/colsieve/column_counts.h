@@ -11,6 +11,9 @@
 
 namespace loomset::engines::colsieve {
 
+// Columns per chunk of count_columns_majority (public so that tests cross several chunks).
+inline constexpr std::size_t kColumnChunk = 32768;
+
 struct ColumnCounts {
     // Number of gap characters per column.
     std::vector<std::uint32_t> gaps;

@@ -27,7 +27,7 @@ GapBytes make_gap_bytes(const GapChars& gap_chars) {
 // Sites handled together. Each row is read as one contiguous run of kChunk bytes (streamed
 // by the hardware prefetcher, as a plain read is) while the chunk's 8-bit state (6 bytes per
 // site) stays in the L2 cache.
-constexpr std::size_t kChunk = 32768;
+constexpr std::size_t kChunk = kGenericSiteChunk;
 // 8-bit gap counters are flushed into 32-bit totals after this many rows.
 constexpr std::size_t kBlockRows = 255;
 // Sites counted exactly together (256 counters each).

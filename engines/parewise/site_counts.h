@@ -27,6 +27,9 @@ struct SiteCounts {
     std::vector<SiteClassificationType> classes;
 };
 
+// Sites per chunk of the generic pass (public so that tests cross several chunks).
+inline constexpr std::size_t kGenericSiteChunk = 32768;
+
 // The passes that count gaps and classes: hand-written for AVX-512 (BW and VBMI) or for AVX2,
 // or the generic one below; ordered from the widest.
 enum class SiteKernel { automatic, avx512, avx2, generic };

@@ -33,7 +33,7 @@ constexpr std::size_t kVector = 32;      // sites per vector
 constexpr std::size_t kBlockRows = 255;  // 8-bit gap counters are flushed after this many rows
 // Rows read per load and store of the state, and sites per chunk (320 bytes of state per 32
 // sites, so that a chunk's state stays in the L2 cache).
-constexpr std::size_t kRows = 8, kChunk = 8192;
+constexpr std::size_t kRows = 8, kChunk = kAvx2SiteChunk;
 constexpr std::size_t kPrefetchAhead = 1024;
 constexpr std::size_t kGroups = 4;  // bytes of each 32-bit set of letter codes
 // Per vector of sites: gap counts, "letter or gap so far" (0 once a row held anything else),

@@ -11,6 +11,9 @@
 
 namespace loomset::engines::parewise {
 
+// Sites per chunk of the AVX2 pass (public so that tests cross several chunks).
+inline constexpr std::size_t kAvx2SiteChunk = 8192;
+
 // Sets `out` to the gap counts and classes of the first `columns` sites and returns true;
 // returns false (leaving `out` alone) when the CPU lacks AVX2 or a gap character is not ASCII,
 // for the caller's generic pass. Sites holding a byte that is neither an ASCII letter nor a gap

@@ -30,8 +30,8 @@ constexpr std::size_t kVector = 64;      // sites per vector
 constexpr std::size_t kBlockRows = 255;  // 8-bit gap counters are flushed after this many rows
 // Rows read per load and store of the state, and sites per chunk (the state of a chunk stays in
 // the L2 cache): with the classes, 640 bytes of state per 64 sites; for gaps alone, 64.
-constexpr std::size_t kClassRows = 8, kClassChunk = 8192;
-constexpr std::size_t kGapRows = 4, kGapChunk = std::size_t{1} << 20;
+constexpr std::size_t kClassRows = 8, kClassChunk = kAvx512ClassChunk;
+constexpr std::size_t kGapRows = 4, kGapChunk = kAvx512GapChunk;
 constexpr std::size_t kPrefetchAhead = 1024;
 constexpr std::size_t kGroups = 4;  // bytes of each 32-bit set of letter codes
 // Per vector of sites: gap counts, marks, then the `once` and the `twice` bytes of each group.

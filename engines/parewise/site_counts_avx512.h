@@ -12,6 +12,11 @@
 
 namespace loomset::engines::parewise {
 
+// Sites per chunk of the AVX-512 passes, with the classes and for gaps alone (public so that
+// tests cross several chunks).
+inline constexpr std::size_t kAvx512ClassChunk = 8192;
+inline constexpr std::size_t kAvx512GapChunk = std::size_t{1} << 20;
+
 // Sets `gaps` to the number of gap characters in each of the first `columns` sites and returns
 // true; returns false (leaving `gaps` alone) when the CPU lacks the instructions or a gap
 // character is not ASCII.

@@ -18,7 +18,8 @@ struct Shape {
 
 // The fast kernel must agree with the exact count wherever it promises to: gap counts always,
 // the top count whenever one character is a strict majority of the non-gap characters.
-// Shapes cross the 255-row flush and the 512-column chunk boundaries.
+// Shapes cross the 255-row flush, and (derived from kColumnChunk) several column chunks with a
+// ragged last one.
 TEST(ColsieveColumnCounts, MajorityKernelAgreesWithExactCount) {
     const Shape shapes[] = {
         {1, 7, "ACGT-", "-"},
@@ -33,6 +34,8 @@ TEST(ColsieveColumnCounts, MajorityKernelAgreesWithExactCount) {
          "A-",
          "-"},
         {40, 3, "-", "-"},
+        {3, 2 * kColumnChunk + kColumnChunk / 2 + 37, "ACGT-", "-"},
+        {256, kColumnChunk + 1029, "AaCc-*", "-*"},
     };
     std::mt19937 rng(12345);
     for (const auto& shape : shapes) {
@@ -82,7 +85,9 @@ struct CandidateCase {
 // max_gaps gaps, whether the top count reaches min_top, and the top count itself when it does.
 // Cases cover lower case, N and ? as residues, several gap characters, a gap character outside
 // ASCII (the generic path), majorities that only form after the voted rows, widths that are
-// not whole vectors, and rows longer than the counted columns.
+// not whole vectors, rows longer than the counted columns, and widths of several column chunks
+// of the majority kernel with a ragged last one (which the candidate kernel falls back to for a
+// gap outside ASCII).
 TEST(ColsieveColumnCounts, CandidateKernelAgreesWithExactCount) {
     const CandidateCase cases[] = {
         {1, 7, 0, "ACGT-", "-", 0, 0, 0},
@@ -94,6 +99,8 @@ TEST(ColsieveColumnCounts, CandidateKernelAgreesWithExactCount) {
         {1000, 96, 0, "AC-", "-", 255, 0, 1000},
         {700, 64, 1, "DEFGHIKLM-", "-", 0, 600, 700},
         {520, 70, 0, "AC-\xe9", "-\xe9", 255, 0, 520},
+        {4, 2 * kColumnChunk + kColumnChunk / 2 + 37, 3, "ACGT-", "-", 0, 0, 4},
+        {4, 2 * kColumnChunk + kColumnChunk / 2 + 37, 0, "AC-\xe9", "-\xe9", 0, 0, 4},
     };
     std::mt19937 rng(777);
     for (const auto& tc : cases) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engines/parewise/site_counts.h"
+#include "engines/parewise/site_counts_avx2.h"
+#include "engines/parewise/site_counts_avx512.h"
 
 namespace loomset::engines::parewise {
 namespace {
@@ -49,11 +51,15 @@ TEST(ParewiseSiteCounts, OnePassAgreesWithExactCounts) {
         {300, 129, "AaCcGgTtNn-?xX*"},                  // counters flushed after 255 rows
         {256, 65, "AaZz-"},                             // one row past a flush, one site past a vector
         {520, 63, "ACDEFGHIKLMNPQRSTVWYacdy-*?X"},      // less than one vector, two flushes
-        {6, 16384 + 70, "ACGTacgt-N"},                  // sites past the first chunk
+        {6, 16384 + 70, "ACGTacgt-N"},                  // sites past two chunks of the vector passes
         {9, 200, std::string("AC.0\0\xff@[`{~-", 13)},  // mostly bytes outside the letters
         {40, 97, "-"},                                  // gaps only
         {17, 96, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-"},  // every letter, whole vectors
         {11, 2 * 8192 + 31, "ACGTacgtNn-?"},  // sites past two chunks, then less than a vector
+        // Two whole chunks of each pass and a ragged third, ending in less than a vector.
+        {4, 2 * kGenericSiteChunk + kGenericSiteChunk / 2 + 37, "ACGTacgtN-?"},
+        {4, 2 * kAvx2SiteChunk + kAvx2SiteChunk / 2 + 37, "ACDEFGHIKLMNPQRSTVWY-"},
+        {4, 2 * kAvx512ClassChunk + kAvx512ClassChunk / 2 + 37, "AaCcGgTt-*"},
     };
     const std::vector<GapChars> gap_sets = {
         DEFAULT_AA_GAP_CHARS,
@@ -105,6 +111,22 @@ TEST(ParewiseSiteCounts, OnePassAgreesWithExactCounts) {
             }
             EXPECT_EQ(count_site_gaps(rows, shape.columns, gaps), exact_gaps);
         }
+    }
+}
+
+// Gap counts alone over two whole chunks of the widest gap pass and a ragged third: with ASCII
+// gaps the vector pass, with a gap outside ASCII the generic one (many of its chunks).
+TEST(ParewiseSiteCounts, GapCountsCrossTheChunksOfTheGapPass) {
+    const std::size_t columns = 2 * kAvx512GapChunk + kAvx512GapChunk / 2 + 37;
+    const auto storage = random_rows(3, columns, "ACGT-?", 99);
+    const std::vector<std::string_view> rows(storage.begin(), storage.end());
+    for (const GapChars& gaps : {DEFAULT_NT_GAP_CHARS, GapChars{'-', '\xe9'}}) {
+        std::vector<std::uint32_t> exact(columns, 0);
+        for (const auto& row : storage)
+            for (std::size_t c = 0; c < columns; ++c)
+                for (char g : gaps)
+                    exact[c] += row[c] == g ? 1 : 0;
+        EXPECT_EQ(count_site_gaps(rows, columns, gaps), exact);
     }
 }
 
