@@ -14,6 +14,8 @@ PACKAGES=(
     libgtest-dev googletest libbenchmark-dev zip unzip
     # user interface
     qt6-base-dev qt6-svg-dev qt6-scxml-dev libgl-dev
+    # the real window under a private X display (smoke test, screenshots, start-up benchmark)
+    xvfb xauth x11-utils
     # outside engines
     mafft fasttree
 )
