@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStackedLayout>
 
 #include "../machine/machine_fixture.h"
@@ -95,6 +96,26 @@ TEST_F(MainWindow, ClosingAsksAndNoLeavesRunningWorkAlone) {
     seam.answer(QMessageBox::Yes);
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(work.isRunning());  // stopped before the window went
+}
+
+TEST_F(MainWindow, ExitOnTheLastStepAsksAndNoKeepsTheWizardGoing) {
+    // About is the last step registered so far, so Exit (hidden there) reaches the final state.
+    loomset::testing::DialogSeamGuard seam;
+    QSignalSpy finished(window->machine, &QStateMachine::finished);
+    seam.answer(QMessageBox::No);
+    window->machine->navigate(NavigateAction::Exit);
+    ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return seam.shown().size() == 1u; }));
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(seam.shown()[0].text, "Are you sure you want to quit?");
+    // Declined: the window stays and the machine runs again on the step it left.
+    ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return window->machine->isRunning(); }));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->machine->configuration().contains(window->machine->states.at("about")));
+
+    seam.answer(QMessageBox::Yes);
+    window->machine->navigate(NavigateAction::Exit);
+    ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return !window->isVisible(); }));
+    EXPECT_EQ(seam.shown().size(), 2u);
 }
 
 TEST(MainWindowFiles, PathsWithoutAFilesPageOpenTheAboutPage) {
