@@ -10,6 +10,13 @@ namespace loomset::testing {
 namespace {
 
 QApplication* application = nullptr;
+QtMessageHandler defaultHandler = nullptr;
+
+// The offscreen platform says this for every window it shows; it tells nothing about a test.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("does not support propagateSizeHints"))) return;
+    defaultHandler(type, context, message);
+}
 
 class GuiAppEnvironment : public ::testing::Environment {
 public:
@@ -18,6 +25,7 @@ public:
         static int argc = 1;
         static char name[] = "gui_tests";
         static char* argv[] = {name, nullptr};
+        defaultHandler = qInstallMessageHandler(quietHandler);
         application = new QApplication(argc, argv);
         QApplication::setStyle(QStyleFactory::create("Fusion"));
     }

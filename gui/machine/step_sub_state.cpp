@@ -1,0 +1,60 @@
+#include "gui/machine/step_sub_state.h"
+
+#include <QStackedLayout>
+#include <QWidget>
+
+#include "common/widgets/header.h"
+#include "gui/machine/step_state_machine.h"
+
+namespace loomset::gui {
+
+StepSubState::StepSubState(QState* parent, QStackedLayout* stack) : QState(parent), stack(stack) {}
+
+void StepSubState::build() {
+    widget = draw();
+    if (widget) stack->addWidget(widget);
+    // Every state's texts pass through the header once, before the machine starts, so the
+    // header is wide enough for all of them and never jumps between steps.
+    header()->showTask(title(), description());
+    header()->updateLabelWidth();
+}
+
+QWidget* StepSubState::draw() {
+    return new QWidget;
+}
+
+StepStateMachine* StepSubState::stateMachine() const {
+    return static_cast<StepStateMachine*>(machine());
+}
+
+StepProgressBar* StepSubState::stepProgressBar() const {
+    return stateMachine()->stepProgressBar;
+}
+
+widgets::Header* StepSubState::header() const {
+    return stateMachine()->header;
+}
+
+widgets::NavigationFooter* StepSubState::footer() const {
+    return stateMachine()->footer;
+}
+
+int StepSubState::timestamp_set() {
+    timestamp_ = stateMachine()->timestamp_next();
+    return timestamp_;
+}
+
+void StepSubState::onEntry(QEvent* event) {
+    const bool backwards = NavigateEvent(event).backwards();
+    if (auto* shown = page()) stack->setCurrentWidget(shown);
+    const auto title = this->title();
+    const auto description = this->description();
+    if (!title && !description)
+        header()->showTool();
+    else
+        header()->showTask(title, description);
+    if (navMode) footer()->setMode(*navMode, backwards);
+    if (progStatus) stepProgressBar()->setStatus(*progStatus);
+}
+
+}  // namespace loomset::gui

@@ -1,0 +1,155 @@
+#include "gui/machine/step_tri_state.h"
+
+#include <QEventLoop>
+#include <QStackedLayout>
+#include <QWidget>
+
+#include "common/worker/worker_thread.h"
+#include "gui/machine/step_state_machine.h"
+#include "gui/machine/step_tri_sub_states.h"
+
+namespace loomset::gui {
+
+using A = NavigateAction;
+
+StepTriState::StepTriState(const QString& name, StepStateMachine* machine, QStackedLayout* stack)
+    : StepState(name, machine, stack) {}
+
+StepTriState::~StepTriState() = default;
+
+QWidget* StepTriState::draw() {
+    auto* page = new QWidget;
+    pages = new QStackedLayout(page);
+    pages->setContentsMargins(0, 0, 0, 0);
+    return page;
+}
+
+StepSubState* StepTriState::makeEdit() {
+    return new StepTriStateEdit(this);
+}
+StepTriStateWait* StepTriState::makeWait() {
+    return new StepTriStateWait(this);
+}
+StepTriStateDone* StepTriState::makeDone() {
+    return new StepTriStateDone(this);
+}
+StepTriStateFail* StepTriState::makeFail() {
+    return new StepTriStateFail(this);
+}
+
+StepTriStateWait* StepTriState::wait() const {
+    return static_cast<StepTriStateWait*>(states.at("wait"));
+}
+StepTriStateDone* StepTriState::done() const {
+    return static_cast<StepTriStateDone*>(states.at("done"));
+}
+StepTriStateFail* StepTriState::fail() const {
+    return static_cast<StepTriStateFail*>(states.at("fail"));
+}
+
+void StepTriState::build() {
+    StepState::build();
+    worker = new worker::WorkerThread([this] { return work(); }, this);
+    connect(worker, &worker::WorkerThread::done, this, &StepTriState::workerDone);
+    connect(worker, &worker::WorkerThread::fail, this, &StepTriState::workerFail);
+    connect(worker, &worker::WorkerThread::cancel, this, &StepTriState::onCancel);
+    connect(this, &StepTriState::updated, wait(), &StepTriStateWait::update);
+    stateMachine()->installWorker(worker);
+}
+
+void StepTriState::cog() {
+    // The wait page first: done and fail show it.
+    states["edit"] = makeEdit();
+    states["wait"] = makeWait();
+    states["done"] = makeDone();
+    states["fail"] = makeFail();
+    for (const char* key : {"edit", "wait", "done", "fail"})
+        states.at(key)->build();
+    setInitialState(edit());
+
+    auto* edit = this->edit();
+    addNavigation("editNext", A::Next, edit, wait(), [this](QEvent* e) { return filterEditNext(e); });
+    addNavigation("editSkip", A::Skip, edit);
+    addNavigation("editBack", A::Back, edit, nullptr, [this](QEvent* e) { return filterBack(e); });
+    addNavigation("waitDone", A::Done, wait(), done());
+    addNavigation("waitFail", A::Fail, wait(), fail());
+    addNavigation("waitCancel", A::Cancel, wait(), edit, [this](QEvent* e) { return filterCancel(e); });
+    addNavigation("doneNext", A::Next, done());
+    addNavigation("doneBack", A::Back, done(), edit);
+    addNavigation("failBack", A::Back, fail(), edit);
+}
+
+void StepTriState::setNextState(StepState* state) {
+    transitions.at("doneNext")->setTargetState(state);
+    transitions.at("editSkip")->setTargetState(state);
+    nextState = state;
+}
+
+void StepTriState::setPrevState(StepState* state) {
+    transitions.at("editBack")->setTargetState(state);
+    prevState = state;
+}
+
+void StepTriState::clear() {
+    for (auto& [key, state] : states)
+        state->clear();
+}
+
+void StepTriState::update(const QVariantList& arguments, const QVariantMap& named) {
+    emit updated(arguments, named);
+}
+
+void StepTriState::onEntry(QEvent* event) {
+    // A step that passes itself over hands the action that brought it here straight on; it
+    // is handled once this entry (edit page included) has completed.
+    if (skipAll()) {
+        if (auto action = NavigateEvent(event).action()) {
+            stateMachine()->navigate(*action);
+            return;
+        }
+    }
+    StepState::onEntry(event);
+}
+
+bool StepTriState::filterEditNext(QEvent* event) {
+    if (skipAll()) {
+        stateMachine()->navigate(A::Skip);
+        return false;
+    }
+    if (skipWait()) {
+        if (filterSkip(event)) stateMachine()->navigate(A::Skip);
+        return false;
+    }
+    return filterNext(event);
+}
+
+QVariant StepTriState::work() {
+    QEventLoop loop;
+    const int code = loop.exec();
+    if (code < 0) throw worker::CancelledError(code);
+    if (code > 0) throw worker::FailedError(code);
+    return {};
+}
+
+void StepTriState::workerDone(const QVariant& result) {
+    // A result that arrives after the run was cancelled belongs to no page any more.
+    if (!wait()->active()) return;
+    onDone(result);
+    done()->result = result;
+    fail()->exception = nullptr;
+    stateMachine()->navigate(A::Done);
+}
+
+void StepTriState::workerFail(const std::exception_ptr& exception, const QString& trace) {
+    if (!wait()->active()) return;
+    onFail(exception, trace);
+    done()->result = QVariant();
+    fail()->exception = exception;
+    stateMachine()->navigate(A::Fail);
+}
+
+void StepTriState::onDone(const QVariant&) {}
+void StepTriState::onFail(const std::exception_ptr&, const QString&) {}
+void StepTriState::onCancel(const std::exception_ptr&) {}
+
+}  // namespace loomset::gui

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Pictures of the window for the README, taken on a private X display (Xvfb): the About page
+# at normal size and at scale factor 2. Usage: scripts/screenshots.sh [OUTPUT_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${LOOMSET_BUILD_DIR:-$root/build}
+[[ "$build" = /* ]] || build="$root/$build"
+out=${1:-$root/docs/screenshots}
+"$root/scripts/setup.sh"
+[[ -f "$build/build.ninja" ]] || cmake -S "$root" -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target loomset >/dev/null
+. "$root/scripts/lib/xvfb.sh"
+start_xvfb 2560x2048x24
+mkdir -p "$out"
+
+shoot() {  # NAME [ENV...]
+    local name=$1
+    shift
+    env "$@" LOOMSET_SCREENSHOT="$out/$name.png" timeout 60 "$build/bin/loomset"
+}
+shoot about
+shoot about-scale2 QT_SCALE_FACTOR=2

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The program a user starts, on a real X display (Xvfb): it shows a window titled "Loomset"
+# and quits cleanly, with exit code 0, when asked to (SIGTERM, as a session manager does).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${LOOMSET_BUILD_DIR:-$root/build}
+[[ "$build" = /* ]] || build="$root/$build"
+program="$build/bin/loomset"
+[[ -x "$program" ]] || { echo "smoke-window: $program is not built" >&2; exit 1; }
+. "$root/scripts/lib/xvfb.sh"
+start_xvfb
+
+log=$(mktemp)
+"$program" >"$log" 2>&1 &
+pid=$!
+fail() {
+    echo "smoke-window: $*" >&2
+    sed 's/^/  | /' "$log" >&2
+    kill -9 "$pid" 2>/dev/null || true
+    rm -f "$log"
+    exit 1
+}
+
+# The window, by its title, as the X server knows it.
+shown=no
+for ((i = 0; i < 300; i++)); do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before showing its window"
+    if xwininfo -root -tree 2>/dev/null | grep -q '"Loomset"'; then
+        shown=yes
+        break
+    fi
+    sleep 0.1
+done
+[[ $shown == yes ]] || fail "no window titled \"Loomset\" within 30 s"
+
+kill -TERM "$pid"
+status=""
+for ((i = 0; i < 100; i++)); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid" && status=0 || status=$?
+        break
+    fi
+    sleep 0.1
+done
+[[ -n "$status" ]] || fail "still running 10 s after SIGTERM"
+[[ "$status" == 0 ]] || fail "quit with exit code $status"
+rm -f "$log"
+echo "smoke-window: window \"Loomset\" shown on $DISPLAY, quit cleanly"

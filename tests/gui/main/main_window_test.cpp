@@ -1,0 +1,129 @@
+// The window as the program opens it: the palette, the About page with the tool banner and
+// its footer, and the quit question when the window is closed.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStackedLayout>
+
+#include "../machine/machine_fixture.h"
+#include "common/worker/worker_thread.h"
+#include "gui/main/main_window.h"
+#include "gui/main/palette.h"
+#include "support/dialog_seam_guard.h"
+
+namespace loomset::gui::testing {
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<Main>();
+        window->show();
+        ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return window->machine->isRunning(); }));
+    }
+    bool enabled(const char* name) const {
+        auto* b = window->footer->button(name);
+        return b->isVisible() && b->isEnabled();
+    }
+    bool hidden(const char* name) const { return !window->footer->button(name)->isVisible(); }
+    QLabel* label(const char* name) const { return window->header->findChild<QLabel*>(name); }
+
+    std::unique_ptr<Main> window;
+};
+
+TEST_F(MainWindow, OpensOnTheAboutPageWithTheToolBanner) {
+    EXPECT_EQ(window->windowTitle(), "Loomset");
+    EXPECT_EQ(window->title(), "Loomset");
+    auto* about = window->machine->states.at("about");
+    EXPECT_TRUE(window->machine->configuration().contains(about));
+    EXPECT_EQ(window->body->currentWidget(), about->widget);
+    EXPECT_TRUE(about->widget->findChild<QLabel*>("about")->text().contains("Loomset"));
+    EXPECT_FALSE(about->widget->findChild<QLabel*>("cite")->text().isEmpty());
+
+    EXPECT_TRUE(label("toolTitle")->isVisible());
+    EXPECT_EQ(label("toolTitle")->text(), "Loomset");
+    EXPECT_EQ(label("description")->text(), "Sequence alignment file manipulation");
+    EXPECT_FALSE(label("taskTitle")->isVisible());
+
+    EXPECT_TRUE(enabled("next"));
+    EXPECT_FALSE(enabled("back"));
+    EXPECT_FALSE(enabled("cancel"));
+    EXPECT_TRUE(hidden("exit"));
+    EXPECT_TRUE(hidden("new"));
+    EXPECT_EQ(window->focusWidget(), window->footer->button("next"));
+}
+
+TEST_F(MainWindow, InstallsThePaletteAndTheIconColourMaps) {
+    const QPalette p = QApplication::palette();
+    EXPECT_EQ(p.color(QPalette::Active, QPalette::Highlight), QColor("#ee4e5f"));
+    EXPECT_EQ(p.color(QPalette::Inactive, QPalette::Highlight), QColor("#ee4e5f"));
+    EXPECT_EQ(p.color(QPalette::Disabled, QPalette::Highlight), QColor("#eb9597"));
+    EXPECT_EQ(p.color(QPalette::Active, QPalette::Window), QColor("#eff1ee"));
+    EXPECT_EQ(p.color(QPalette::Disabled, QPalette::Text), QColor("#8b8d8a"));
+    EXPECT_EQ(p.color(QPalette::Active, QPalette::Shadow), QColor("#655c5d"));
+    EXPECT_EQ(p.color(QPalette::Active, QPalette::Link), QColor("#da1025"));
+    EXPECT_EQ(namedColor("orange"), QColor("#eb6a4a"));
+    EXPECT_FALSE(namedColor("purple").isValid());
+    ASSERT_EQ(window->colormap_icon.size(), 3u);
+    EXPECT_EQ(window->colormap_icon[1], (std::pair<QString, QString>("#f00", "#ee4e5f")));
+    EXPECT_EQ(window->colormap_icon_light[0], (std::pair<QString, QString>("#000", "#abaaa8")));
+    EXPECT_FALSE(window->header->logoTool().isNull());
+    EXPECT_FALSE(window->header->logoProject().isNull());
+}
+
+TEST_F(MainWindow, ClosingAsksAndNoLeavesRunningWorkAlone) {
+    loomset::testing::DialogSeamGuard seam;
+    worker::WorkerThread work([] {
+        for (;;) {
+            worker::WorkerThread::check();
+            QThread::msleep(2);
+        }
+    });
+    window->machine->installWorker(&work);
+    work.start();
+    ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return work.isRunning(); }));
+
+    seam.answer(QMessageBox::No);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(work.isRunning());
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(seam.shown()[0].text, "Are you sure you want to quit?");
+    EXPECT_EQ(seam.shown()[0].title, "Loomset");
+
+    seam.answer(QMessageBox::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(work.isRunning());  // stopped before the window went
+}
+
+TEST_F(MainWindow, ExitOnTheLastStepAsksAndNoKeepsTheWizardGoing) {
+    // About is the last step registered so far, so Exit (hidden there) reaches the final state.
+    loomset::testing::DialogSeamGuard seam;
+    QSignalSpy finished(window->machine, &QStateMachine::finished);
+    seam.answer(QMessageBox::No);
+    window->machine->navigate(NavigateAction::Exit);
+    ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return seam.shown().size() == 1u; }));
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(seam.shown()[0].text, "Are you sure you want to quit?");
+    // Declined: the window stays and the machine runs again on the step it left.
+    ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return window->machine->isRunning(); }));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->machine->configuration().contains(window->machine->states.at("about")));
+
+    seam.answer(QMessageBox::Yes);
+    window->machine->navigate(NavigateAction::Exit);
+    ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return !window->isVisible(); }));
+    EXPECT_EQ(seam.shown().size(), 2u);
+}
+
+TEST(MainWindowFiles, PathsWithoutAFilesPageOpenTheAboutPage) {
+    Main window({QStringLiteral("/tmp/a.fas"), QStringLiteral("/tmp/b.fas")});
+    window.show();
+    ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return window.machine->isRunning(); }));
+    EXPECT_TRUE(window.machine->configuration().contains(window.machine->states.at("about")));
+}
+
+}  // namespace
+}  // namespace loomset::gui::testing
