@@ -55,20 +55,21 @@ TEST(ConcatenatedWriter, MissingSamplesGetAPaddingRunOfTheGenesLength) {
     }
 }
 
-// The first piece of a row decides what its line reads back as; pieces after it only must
-// hold no line break. Nothing is left at the destination.
+// A row whose line would read back as a header, a comment or two lines is refused; nothing
+// is left at the destination.
 TEST(ConcatenatedWriter, RowsThatCannotStandOnTheirLineAreRefused) {
     struct Case {
         FileFormat format;
         std::vector<GeneSeries> genes;
     };
     const std::vector<Case> cases = {
-        {FileFormat::Fasta, {make_gene("A", {{"s1", ""}, {"s2", "GG"}}), make_gene("B", {{"s1", ">C"}})}},
+        {FileFormat::Fasta, {make_gene("A", {{"s1", ">C"}, {"s2", "GG"}}), make_gene("B", {{"s1", "T"}})}},
         {FileFormat::Ali, {make_gene("A", {{"s1", "#C"}, {"s2", "GG"}})}},
         {FileFormat::Phylip,
          {make_gene("A", {{"s1", "AC"}, {"s2", "GG"}}), make_gene("B", {{"s1", "A\nC"}})}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(description(c.format)));
         TempDir dir;
         auto writer = writer_with(FileType::File, c.format, {{"padding", "-"}, {"drop_empty", false}});
         auto thrown = thrown_by([&] { write_genes(*writer, c.genes, dir / "out"); });
