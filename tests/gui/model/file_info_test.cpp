@@ -292,14 +292,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FileInfo, ReaderFailingHalfWayNamesFileAndLine) {
     TempDir dir;
     dir.write("set/m1.phy", "2 4\na  ACGT\nb  ACGA\n");
-    dir.write("set/m2.phy", "2 4\na  ACGT\n");  // one sequence short
+    dir.write("set/m2.phy", "2 4\na  ACGT\nb  ACG\n");  // one sequence short
     try {
         file_info_from_path(dir / "set", DataSet::create());
         FAIL() << "no error";
     } catch (const Error& e) {
         const std::string message = e.what();
         EXPECT_NE(message.find("m2.phy"), std::string::npos) << message;
-        EXPECT_NE(message.find("line"), std::string::npos) << message;
+        EXPECT_NE(message.find((dir / "set" / "m2.phy").string() + ", line 3: "), std::string::npos)
+            << message;
     }
 }
 
