@@ -23,11 +23,15 @@ Charsets Concatenation::charsets() const {
 }
 
 std::shared_ptr<File> Concatenation::add_file(File file) {
-    const auto key = path_key(file.path);
-    files.erase(key);
     auto shared = std::make_shared<File>(std::move(file));
-    files.insert(key, shared);
+    add_file(shared);
     return shared;
+}
+
+void Concatenation::add_file(const std::shared_ptr<File>& file) {
+    const auto key = path_key(file->path);
+    files.erase(key);
+    files.insert(key, file);
 }
 
 bool Concatenation::remove_file(const File& file) {

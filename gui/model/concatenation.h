@@ -35,6 +35,7 @@ public:
     // Adds the file at the end of the load order; a file already loaded under the same path is
     // replaced and moves to the end. Returns the shared record.
     std::shared_ptr<File> add_file(File file);
+    void add_file(const std::shared_ptr<File>& file);
     // Removes the file's entry by its path; false when it was not loaded. Its groups stay
     // valid for whoever still holds them; counts come from the remaining files' groups.
     bool remove_file(const File& file);

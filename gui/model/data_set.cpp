@@ -60,15 +60,18 @@ std::vector<std::string> DataSet::iterate(const DataGroup* group) const {
             if (group->includes(blocks_[i])) out.push_back(items_[i]);
         return out;
     }
-    std::vector<bool> any(counts_.size(), false);
+    std::vector<std::uint64_t> any;
     for (const auto& weak : groups_) {
         if (auto g = weak.lock()) {
-            for (std::size_t b = 0; b < g->member_.size(); ++b)
-                if (g->member_[b]) any[b] = true;
+            if (any.size() < g->member_.size()) any.resize(g->member_.size(), 0);
+            for (std::size_t w = 0; w < g->member_.size(); ++w)
+                any[w] |= g->member_[w];
         }
     }
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (any[static_cast<std::size_t>(blocks_[i])]) out.push_back(items_[i]);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const auto b = static_cast<std::size_t>(blocks_[i]);
+        if (b / 64 < any.size() && ((any[b / 64] >> (b % 64)) & 1U)) out.push_back(items_[i]);
+    }
     return out;
 }
 
@@ -88,14 +91,14 @@ std::shared_ptr<DataGroup> DataGroup::create(const std::shared_ptr<DataSet>& set
 
 void DataGroup::addIndex(int index) {
     const auto i = static_cast<std::size_t>(index);
-    if (i >= member_.size()) member_.resize(i + 1, false);
-    member_[i] = true;
+    if (i / 64 >= member_.size()) member_.resize(i / 64 + 1, 0);
+    member_[i / 64] |= std::uint64_t{1} << (i % 64);
 }
 
 std::vector<int> DataGroup::indices() const {
     std::vector<int> out;
-    for (std::size_t b = 0; b < member_.size(); ++b)
-        if (member_[b]) out.push_back(static_cast<int>(b));
+    for (std::size_t b = 0; b < 64 * member_.size(); ++b)
+        if (includes(static_cast<int>(b))) out.push_back(static_cast<int>(b));
     return out;
 }
 
@@ -129,8 +132,9 @@ void DataGroup::update(const std::vector<std::string>& items) {
 
 void DataGroup::merge(const std::vector<const DataGroup*>& groups) {
     for (const auto* group : groups) {
-        for (std::size_t b = 0; b < group->member_.size(); ++b)
-            if (group->member_[b]) addIndex(static_cast<int>(b));
+        if (member_.size() < group->member_.size()) member_.resize(group->member_.size(), 0);
+        for (std::size_t w = 0; w < group->member_.size(); ++w)
+            member_[w] |= group->member_[w];
     }
     length_ = 0;
     for (int block : set_->blocks_)

@@ -12,6 +12,7 @@
 // lands in the middle of a split.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -83,7 +84,8 @@ public:
     // The fresh block number taken at creation.
     int index() const { return index_; }
     bool includes(int index) const {
-        return index >= 0 && static_cast<std::size_t>(index) < member_.size() && member_[index];
+        const auto i = static_cast<std::size_t>(index);
+        return index >= 0 && i / 64 < member_.size() && ((member_[i / 64] >> (i % 64)) & 1U);
     }
     bool contains(std::string_view item) const { return includes(set_->block(item)); }
     std::vector<int> indices() const;
@@ -94,7 +96,9 @@ private:
     void addIndex(int index);
 
     std::shared_ptr<DataSet> set_;
-    std::vector<bool> member_;  // member_[i]: block i is one of the group's blocks
+    // Bit i set: block i is one of the group's blocks. Whole words, so that unions of many
+    // groups (the summary of a thousand files) are a few OR operations each.
+    std::vector<std::uint64_t> member_;
     std::size_t length_ = 0;
     int index_ = 0;
 };

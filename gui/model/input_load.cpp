@@ -39,16 +39,27 @@ void InputLoad::run(const Concatenation& data, const Checker& checker) {
     }
 }
 
-std::vector<std::shared_ptr<File>> InputLoad::apply(Concatenation& data) {
-    std::vector<std::shared_ptr<File>> added;
+std::vector<std::shared_ptr<File>> InputLoad::take() {
+    std::vector<std::shared_ptr<File>> files;
     // The queue was read from its end: taking the ready files from theirs restores the order
     // in which they were added.
     while (!ready.empty()) {
-        added.push_back(data.add_file(std::move(ready.back())));
+        files.push_back(std::make_shared<File>(std::move(ready.back())));
         ready.pop_back();
     }
     reset();
-    return added;
+    return files;
+}
+
+void InputLoad::add(Concatenation& data, const std::vector<std::shared_ptr<File>>& files) {
+    for (const auto& file : files)
+        data.add_file(file);
+}
+
+std::vector<std::shared_ptr<File>> InputLoad::apply(Concatenation& data) {
+    auto files = take();
+    add(data, files);
+    return files;
 }
 
 void InputLoad::reset() {

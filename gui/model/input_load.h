@@ -45,6 +45,11 @@ struct InputLoad {
     // queued, each replacing a file loaded under the same path and moving to the end of the
     // load order. Returns the added records in that order; empties the load.
     std::vector<std::shared_ptr<File>> apply(Concatenation& data);
+    // The same in two halves: the read files as shared records in the order they were queued,
+    // leaving the model alone (the load is emptied) ...
+    std::vector<std::shared_ptr<File>> take();
+    // ... and adding such records to the model, each at the end of the load order.
+    static void add(Concatenation& data, const std::vector<std::shared_ptr<File>>& files);
 
     // Forgets the queue and whatever was read (failure, cancel).
     void reset();

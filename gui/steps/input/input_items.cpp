@@ -1,5 +1,7 @@
 #include "gui/steps/input/input_items.h"
 
+#include "gui/items/field_format.h"
+
 namespace loomset::gui {
 
 const ItemFields& inputFields() {
@@ -61,8 +63,17 @@ bool CharsetBinding::set(const QString& name, const QVariant& value) {
     return true;
 }
 
+bool InputItem::operator<(const QTreeWidgetItem& other) const {
+    auto* tree = treeWidget();
+    const int column = tree ? tree->sortColumn() : -1;
+    const QString field = fields().field(column);
+    if (field == "name" || field == "format" || field == "uniform")
+        return compareFields(text(column), other.text(column)) < 0;
+    return ModelItem::operator<(other);
+}
+
 FileItem::FileItem(QTreeWidget* parent, std::shared_ptr<model::File> file)
-    : ModelItem(parent, inputFields(), std::make_shared<FileBinding>(std::move(file))),
+    : InputItem(parent, inputFields(), std::make_shared<FileBinding>(std::move(file))),
       binding_(static_cast<FileBinding*>(model())) {
     setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     QFont bold = font(0);
@@ -71,16 +82,27 @@ FileItem::FileItem(QTreeWidget* parent, std::shared_ptr<model::File> file)
 }
 
 CharsetItem::CharsetItem(QTreeWidgetItem* parent, std::shared_ptr<model::Charset> charset)
-    : ModelItem(parent, inputFields(), std::make_shared<CharsetBinding>(std::move(charset))),
+    : InputItem(parent, inputFields(), std::make_shared<CharsetBinding>(std::move(charset))),
       binding_(static_cast<CharsetBinding*>(model())) {
     setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
     setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
 }
 
-FileItem* addFileRows(QTreeWidget* tree, const std::shared_ptr<model::File>& file) {
-    auto* row = new FileItem(tree, file);
+namespace {
+
+// Rows made outside a list cannot copy the header's alignment: Name and Format left, numbers right.
+void align(QTreeWidgetItem* item) {
+    for (int column = 0; column < inputFields().size(); ++column)
+        item->setTextAlignment(column, (column < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+}
+
+}  // namespace
+
+FileItem* fileRows(const std::shared_ptr<model::File>& file) {
+    auto* row = new FileItem(nullptr, file);
+    align(row);
     for (const auto& [name, charset] : file->charsets)
-        new CharsetItem(row, charset);
+        align(new CharsetItem(row, charset));
     return row;
 }
 

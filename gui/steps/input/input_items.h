@@ -39,8 +39,17 @@ private:
     std::shared_ptr<model::Charset> charset_;
 };
 
-class FileItem : public ModelItem {
+// Rows of the Files page order texts by what they show (the same as the record's text), which
+// spares a conversion of the record's text for every comparison of a sort.
+class InputItem : public ModelItem {
 public:
+    using ModelItem::ModelItem;
+    bool operator<(const QTreeWidgetItem& other) const override;
+};
+
+class FileItem : public InputItem {
+public:
+    // Without a parent the row waits to be added to a list.
     FileItem(QTreeWidget* parent, std::shared_ptr<model::File> file);
     const std::shared_ptr<model::File>& file() const { return binding_->file(); }
 
@@ -48,7 +57,7 @@ private:
     FileBinding* binding_;
 };
 
-class CharsetItem : public ModelItem {
+class CharsetItem : public InputItem {
 public:
     CharsetItem(QTreeWidgetItem* parent, std::shared_ptr<model::Charset> charset);
     const std::shared_ptr<model::Charset>& charset() const { return binding_->charset(); }
@@ -57,7 +66,8 @@ private:
     CharsetBinding* binding_;
 };
 
-// A file row with one child row per marker, in reading order.
-FileItem* addFileRows(QTreeWidget* tree, const std::shared_ptr<model::File>& file);
+// A file row with one child row per marker, in reading order, not yet in a list (so that a
+// whole load goes in at once); cells aligned as the list's header.
+FileItem* fileRows(const std::shared_ptr<model::File>& file);
 
 }  // namespace loomset::gui

@@ -1,13 +1,17 @@
 #include "gui/steps/input/input_page.h"
 
 #include <QDragEnterEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QSet>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/widgets/push_button.h"
 #include "common/widgets/spinning_circle.h"
@@ -126,6 +130,45 @@ void LoadingOverlay::clearProgress() {
 
 void LoadingOverlay::paintEvent(QPaintEvent*) {
     paintPanel(this, Qt::transparent, palette().color(QPalette::Window), QPalette::Midlight);
+}
+
+void fitColumns(TreeWidget* list) {
+    if (list->topLevelItemCount() == 0) {
+        list->resizeColumnsToContents();
+        return;
+    }
+    std::vector<QTreeWidgetItem*> items;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        auto* item = list->topLevelItem(i);
+        items.push_back(item);
+        for (int c = 0; c < item->childCount(); ++c)
+            items.push_back(item->child(c));
+    }
+    const QFontMetrics metrics(list->font());
+    for (int column = 1; column < list->columnCount(); ++column) {
+        // Only the longest texts can be the widest: measure those (digits are all as wide).
+        QStringList texts;
+        texts.reserve(static_cast<qsizetype>(items.size()));
+        qsizetype longest = 0;
+        for (auto* item : items) {
+            texts.append(item->text(column));
+            longest = std::max(longest, texts.back().size());
+        }
+        int widest = 0;
+        QSet<QString> measured;
+        for (const auto& text : texts)
+            if (text.size() + 2 >= longest && !measured.contains(text)) {
+                measured.insert(text);
+                widest = std::max(widest, metrics.horizontalAdvance(text));
+            }
+        // The cell's padding and margins, as the view measures one row.
+        const QModelIndex first = list->model()->index(0, column);
+        const int padding = list->sizeHintForIndex(first).width() -
+                            metrics.horizontalAdvance(list->topLevelItem(0)->text(column));
+        int width = widest + std::max(padding, 0);
+        if (!list->header()->isHidden()) width = std::max(width, list->header()->sectionSizeHint(column));
+        list->setColumnWidth(column, width);
+    }
 }
 
 InputPage InputPage::build(const widgets::ColorMap& iconColors) {

@@ -131,6 +131,8 @@ void StepInput::handleRemove() {
 }
 
 void StepInput::clear() {
+    if (building_) qDeleteAll(building_->rows);
+    building_.reset();
     data = model::Concatenation();
     load_.reset();
     pending_.clear();
@@ -144,7 +146,7 @@ QVariant StepInput::work() {
     return {};
 }
 
-void StepInput::addRows(const std::vector<std::shared_ptr<model::File>>& files) {
+void StepInput::addRows(const QList<QTreeWidgetItem*>& rows) {
     // Rows of replaced files go; one sort at the end instead of one per row.
     ui_.list->setSortingEnabled(false);
     for (int i = ui_.list->topLevelItemCount() - 1; i >= 0; --i) {
@@ -153,8 +155,7 @@ void StepInput::addRows(const std::vector<std::shared_ptr<model::File>>& files) 
         const auto* current = data.files.find(model::path_key(row->file()->path));
         if (!current || *current != row->file()) delete row;
     }
-    for (const auto& file : files)
-        addFileRows(ui_.list, file);
+    ui_.list->addTopLevelItems(rows);  // one insertion for the whole load
     ui_.list->setSortingEnabled(true);
 }
 
@@ -163,7 +164,30 @@ void StepInput::onDone() {
         load_.reset();
         return;
     }
-    addRows(load_.apply(data));
+    building_ = Building{generation_, load_.take(), {}, 0};
+    buildRows();
+}
+
+void StepInput::buildRows() {
+    // Rows are made a few hundred per turn of the event loop, so that a load of a thousand files
+    // never freezes the window; the veil stays up meanwhile, and a cancel drops them all.
+    if (!building_ || building_->generation != generation_ || cancelled_) {
+        if (building_) qDeleteAll(building_->rows);
+        building_.reset();
+        return;
+    }
+    auto& b = *building_;
+    for (int made = 0; b.next < b.files.size() && made < 300; ++b.next) {
+        b.rows.append(fileRows(b.files[b.next]));
+        made += 1 + static_cast<int>(b.files[b.next]->charsets.size());
+    }
+    if (b.next < b.files.size()) {
+        QMetaObject::invokeMethod(this, &StepInput::buildRows, Qt::QueuedConnection);
+        return;
+    }
+    model::InputLoad::add(data, b.files);
+    addRows(b.rows);
+    building_.reset();
     timestamp_set();
     emit signalDone();
 }
@@ -205,6 +229,7 @@ void StepInput::enterIdle(QEvent* event) {
 
 void StepInput::enterBusy() {
     cancelled_ = false;
+    ++generation_;
     ui_.frame->setEnabled(false);
     ui_.overlay->show();
     ui_.overlay->raise();
@@ -229,7 +254,7 @@ void StepInput::refresh() {
     ui_.markers->setValue(QVariant::fromValue(qlonglong(data.charset_count())));
     ui_.samples->setValue(QVariant::fromValue(qlonglong(data.all_samples()->size())));
     ui_.nucleotides->setValue(QVariant::fromValue(qlonglong(data.nucleotides())));
-    ui_.list->resizeColumnsToContents();
+    fitColumns(ui_.list);
     updateRemove();
 }
 

@@ -8,7 +8,9 @@
 
 #include <QStringList>
 #include <QTimer>
+#include <QTreeWidgetItem>
 #include <exception>
+#include <optional>
 
 #include "gui/machine/step_state.h"
 #include "gui/model/concatenation.h"
@@ -69,7 +71,8 @@ private:
     void exitBusy();
     void refresh();
     void updateRemove();
-    void addRows(const std::vector<std::shared_ptr<model::File>>& files);
+    void buildRows();
+    void addRows(const QList<QTreeWidgetItem*>& rows);
     widgets::ToolDialog* window() const;
 
     model::InputLoad load_;
@@ -79,6 +82,14 @@ private:
     QState* idle_ = nullptr;
     QState* busy_ = nullptr;
     bool cancelled_ = false;
+    int generation_ = 0;  // counts loads, so rows of an abandoned one are never added
+    struct Building {
+        int generation;
+        std::vector<std::shared_ptr<model::File>> files;  // read, not yet in the model
+        QList<QTreeWidgetItem*> rows;                     // made so far, not yet in the list
+        std::size_t next;
+    };
+    std::optional<Building> building_;
 };
 
 }  // namespace loomset::gui
