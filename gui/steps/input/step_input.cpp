@@ -1,10 +1,14 @@
 #include "gui/steps/input/step_input.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalTransition>
+#include <algorithm>
 
 #include "common/widgets/dialog_seam.h"
 #include "common/widgets/spinning_circle.h"
@@ -142,6 +146,9 @@ void StepInput::clear() {
 }
 
 QVariant StepInput::work() {
+    // Reading yields to the window's thread when both want the processor.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()),
+                  std::min(19, ::getpriority(PRIO_PROCESS, 0) + 5));
     load_.run(data, &worker::WorkerThread::check);
     return {};
 }
