@@ -100,7 +100,11 @@ LoadingOverlay::LoadingOverlay(QWidget* parent) : QFrame(parent) {
     inner->setSpacing(16);
     auto* label = new QLabel(QStringLiteral("Loading files, please wait..."));
     label->setObjectName(QStringLiteral("loadingLabel"));
-    label->setStyleSheet(QStringLiteral("color: palette(text); font-size: 12px; letter-spacing: 1px;"));
+    label->setStyleSheet(QStringLiteral("color: palette(text);"));
+    QFont font = label->font();
+    font.setPixelSize(12);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    label->setFont(font);
     spinner_ = new widgets::SpinningCircle;
     spinner_->setObjectName(QStringLiteral("spinner"));
     progress_ = new QLabel;
