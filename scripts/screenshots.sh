@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Pictures of the window for the README, taken on a private X display (Xvfb): the About page
-# at normal size and at scale factor 2. Usage: scripts/screenshots.sh [OUTPUT_DIR]
+# at normal size and at scale factor 2, and the Files page with examples/ loaded. Usage: scripts/screenshots.sh [OUTPUT_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${LOOMSET_BUILD_DIR:-$root/build}
@@ -13,10 +13,16 @@ cmake --build "$build" --target loomset >/dev/null
 start_xvfb 2560x2048x24
 mkdir -p "$out"
 
-shoot() {  # NAME [ENV...]
-    local name=$1
+shoot() {  # NAME [ENV...] [-- INPUT...]
+    local name=$1 envs=()
     shift
-    env "$@" LOOMSET_SCREENSHOT="$out/$name.png" timeout 60 "$build/bin/loomset"
+    while (($#)) && [[ $1 != -- ]]; do
+        envs+=("$1")
+        shift
+    done
+    (($#)) && shift
+    env "${envs[@]}" LOOMSET_SCREENSHOT="$out/$name.png" timeout 60 "$build/bin/loomset" "$@"
 }
 shoot about
 shoot about-scale2 QT_SCALE_FACTOR=2
+shoot files -- "$root/examples/COI.fas" "$root/examples/16S.phy" "$root/examples/nuclear.zip"

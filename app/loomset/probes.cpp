@@ -1,13 +1,18 @@
 #include "probes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "first_frame.h"
+#include "gui/machine/step_state_machine.h"
 #include "gui/main/main_window.h"
+#include "gui/steps/input/step_input.h"
 
 namespace loomset::app {
 
@@ -28,9 +33,81 @@ void saveScreenshot(gui::Main& window, const QString& path) {
     QApplication::exit(saved ? 0 : 1);
 }
 
+gui::StepInput* inputStep(gui::Main& window) {
+    auto it = window.machine->states.find(QStringLiteral("input"));
+    return it == window.machine->states.end() ? nullptr : qobject_cast<gui::StepInput*>(it->second);
+}
+
+// Calls the function given to it once the Files page has loaded the command-line paths (at
+// once when there are none, or when they are already loaded). Made before the machine starts.
+std::function<void(std::function<void()>)> commandLineLoad(gui::Main& window) {
+    auto* input = inputStep(window);
+    if (!input || QApplication::arguments().size() < 2)
+        return [](const std::function<void()>& then) { then(); };
+    struct State {
+        bool loaded = false;
+        std::function<void()> then;
+    };
+    auto state = std::make_shared<State>();
+    QObject::connect(
+        input, &gui::StepInput::signalDone, &window,
+        [state] {
+            state->loaded = true;
+            if (state->then) state->then();
+        },
+        Qt::SingleShotConnection);
+    return [state](std::function<void()> then) {
+        if (state->loaded)
+            then();
+        else
+            state->then = std::move(then);
+    };
+}
+
+void installImportProbe(gui::Main& window) {
+    auto* input = inputStep(window);
+    if (!input) return;
+    struct Probe {
+        QElapsedTimer clock;
+        QTimer ticks;
+        qint64 last = 0, worst = 0, worstAt = 0, importMs = -1;
+    };
+    auto probe = std::make_shared<Probe>();
+    probe->ticks.setTimerType(Qt::PreciseTimer);
+    probe->ticks.setInterval(10);
+    // The first tick after the load has ended measures the gap that adding the rows made.
+    QObject::connect(&probe->ticks, &QTimer::timeout, &window, [probe, input] {
+        const qint64 now = probe->clock.elapsed();
+        if (now - probe->last > probe->worst) {
+            probe->worst = now - probe->last;
+            probe->worstAt = now;
+        }
+        probe->last = now;
+        if (probe->importMs < 0) return;
+        probe->ticks.stop();
+        std::printf("import-probe %.3f %lld %zu %zu %lld\n", static_cast<double>(probe->importMs) / 1000.0,
+                    static_cast<long long>(probe->worst), input->data.files.size(),
+                    input->data.charset_count(), static_cast<long long>(probe->worstAt));
+        std::fflush(stdout);
+        QApplication::exit(input->data.files.empty() ? 1 : 0);
+    });
+    // The load starts as soon as the machine runs; the window's first frame, which it does not
+    // cause, is start-up (bench/gui-startup): the timer runs from there on.
+    QObject::connect(
+        window.machine, &QStateMachine::started, &window, [probe] { probe->clock.start(); },
+        Qt::SingleShotConnection);
+    onFirstFrame(&window, [probe] {
+        probe->last = probe->clock.elapsed();
+        probe->ticks.start();
+    });
+    QObject::connect(input, &gui::StepInput::signalDone, &window,
+                     [probe] { probe->importMs = probe->clock.elapsed(); });
+}
+
 }  // namespace
 
 void installProbes(gui::Main& window) {
+    if (qEnvironmentVariableIsSet("LOOMSET_IMPORT_PROBE")) installImportProbe(window);
     if (qEnvironmentVariableIsSet("LOOMSET_FIRST_FRAME")) {
         onFirstFrame(&window, [] {
             std::printf("first-frame %lld\n", wallClockNs());
@@ -40,9 +117,12 @@ void installProbes(gui::Main& window) {
     }
     const QString screenshot = qEnvironmentVariable("LOOMSET_SCREENSHOT");
     if (!screenshot.isEmpty()) {
-        onFirstFrame(&window, [&window, screenshot] {
-            QTimer::singleShot(settleMs, &window,
-                               [&window, screenshot] { saveScreenshot(window, screenshot); });
+        auto loaded = commandLineLoad(window);
+        onFirstFrame(&window, [&window, screenshot, loaded] {
+            loaded([&window, screenshot] {
+                QTimer::singleShot(settleMs, &window,
+                                   [&window, screenshot] { saveScreenshot(window, screenshot); });
+            });
         });
     }
 }

@@ -4,7 +4,14 @@
 //   LOOMSET_FIRST_FRAME=1       print "first-frame NS" (wall clock) once the window's first
 //                               frame is painted, then quit: bench/gui-startup.
 //   LOOMSET_SCREENSHOT=FILE.png save a picture of the window once it has settled, then quit:
-//                               scripts/screenshots.sh.
+//                               scripts/screenshots.sh. With input paths on the command line,
+//                               the picture is taken once they are loaded.
+//   LOOMSET_IMPORT_PROBE=1      measure the load of the command-line paths: print
+//                               "import-probe SECONDS STALL_MS FILES MARKERS STALL_AT_MS" once it
+//                               has ended (STALL_MS: the longest gap between the firings of a
+//                               10 ms timer on the window's thread, from the first frame to the
+//                               end of the load; STALL_AT_MS: when that gap ended, counted like
+//                               SECONDS from the start of the load), then quit: bench/gui-import.
 
 namespace loomset::gui {
 class Main;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedLayout>
+#include <filesystem>
 
 #include "../machine/machine_fixture.h"
 #include "common/worker/worker_thread.h"
@@ -99,7 +100,12 @@ TEST_F(MainWindow, ClosingAsksAndNoLeavesRunningWorkAlone) {
 }
 
 TEST_F(MainWindow, ExitOnTheLastStepAsksAndNoKeepsTheWizardGoing) {
-    // About is the last step registered so far, so Exit (hidden there) reaches the final state.
+    // Exit reaches the final state from the last step registered so far.
+    auto* last = window->machine->steps.back();
+    while (!window->machine->configuration().contains(last)) {
+        window->machine->navigate(NavigateAction::Next);
+        QCoreApplication::processEvents();
+    }
     loomset::testing::DialogSeamGuard seam;
     QSignalSpy finished(window->machine, &QStateMachine::finished);
     seam.answer(QMessageBox::No);
@@ -110,7 +116,7 @@ TEST_F(MainWindow, ExitOnTheLastStepAsksAndNoKeepsTheWizardGoing) {
     // Declined: the window stays and the machine runs again on the step it left.
     ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return window->machine->isRunning(); }));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->machine->configuration().contains(window->machine->states.at("about")));
+    EXPECT_TRUE(window->machine->configuration().contains(last));
 
     seam.answer(QMessageBox::Yes);
     window->machine->navigate(NavigateAction::Exit);
@@ -118,11 +124,15 @@ TEST_F(MainWindow, ExitOnTheLastStepAsksAndNoKeepsTheWizardGoing) {
     EXPECT_EQ(seam.shown().size(), 2u);
 }
 
-TEST(MainWindowFiles, PathsWithoutAFilesPageOpenTheAboutPage) {
-    Main window({QStringLiteral("/tmp/a.fas"), QStringLiteral("/tmp/b.fas")});
+TEST(MainWindowFiles, PathsOpenTheFilesPage) {
+    const auto examples =
+        std::filesystem::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
+    Main window({QString::fromStdString((examples / "COI.fas").string())});
     window.show();
     ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return window.machine->isRunning(); }));
-    EXPECT_TRUE(window.machine->configuration().contains(window.machine->states.at("about")));
+    EXPECT_TRUE(window.machine->configuration().contains(window.machine->states.at("input")));
+    EXPECT_FALSE(window.machine->configuration().contains(window.machine->states.at("about")));
+    window.onReject();
 }
 
 }  // namespace

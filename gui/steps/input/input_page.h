@@ -1,0 +1,80 @@
+#pragma once
+// The widgets of the Files page, built in one place: the drop frame with its controls, the
+// file list and the summary line, and the loading veil laid over them.
+
+#include <QStringList>
+
+#include "common/widgets/frame.h"
+#include "common/widgets/vector_pixmap.h"
+
+class QLabel;
+class QPushButton;
+
+namespace loomset::widgets {
+class SpinningCircle;
+}
+
+namespace loomset::gui {
+
+class InfoLabel;
+class TreeWidget;
+class ViewSearchWidget;
+
+// A panel that takes dropped files: a drag with URLs is accepted as a link, a drop hands over
+// the local paths.
+class DropFrame : public widgets::Frame {
+    Q_OBJECT
+public:
+    explicit DropFrame(QWidget* parent = nullptr);
+
+signals:
+    void dropped(const QStringList& paths);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+};
+
+// The veil shown over the page while files load: it fades the page towards the window colour
+// and holds a banner with a message and a spinner in its centre.
+class LoadingOverlay : public QFrame {
+    Q_OBJECT
+public:
+    explicit LoadingOverlay(QWidget* parent = nullptr);
+    widgets::SpinningCircle* spinner() const { return spinner_; }
+    // "3 of 10 files, 5 markers read"; empty before the first report.
+    void setProgress(int files, int total, int markers);
+    void clearProgress();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    widgets::SpinningCircle* spinner_;
+    QLabel* progress_;
+};
+
+// Every column but Name as wide as its widest text (or its title). Measured with the font
+// rather than by asking the view for every row's size, which goes through the style sheet and
+// takes most of a tenth of a second for a thousand rows.
+void fitColumns(TreeWidget* list);
+
+struct InputPage {
+    QWidget* page = nullptr;
+    DropFrame* frame = nullptr;
+    QPushButton* importButton = nullptr;
+    QPushButton* removeButton = nullptr;
+    ViewSearchWidget* search = nullptr;
+    TreeWidget* list = nullptr;
+    InfoLabel* files = nullptr;
+    InfoLabel* markers = nullptr;
+    InfoLabel* samples = nullptr;
+    InfoLabel* nucleotides = nullptr;
+    LoadingOverlay* overlay = nullptr;
+
+    // Builds the page; `iconColors` recolours the search icon.
+    static InputPage build(const widgets::ColorMap& iconColors);
+};
+
+}  // namespace loomset::gui

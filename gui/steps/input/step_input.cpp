@@ -1,0 +1,275 @@
+#include "gui/steps/input/step_input.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalTransition>
+#include <algorithm>
+
+#include "common/widgets/dialog_seam.h"
+#include "common/widgets/spinning_circle.h"
+#include "common/widgets/tool_dialog.h"
+#include "common/worker/worker_thread.h"
+#include "gui/items/info_label.h"
+#include "gui/items/tree_widget.h"
+#include "gui/machine/step_state_machine.h"
+#include "gui/main/main_window.h"
+#include "gui/steps/input/input_items.h"
+
+namespace loomset::gui {
+
+using Mode = widgets::NavigationFooter::Mode;
+using Status = StepProgressBar::Status;
+
+namespace {
+
+// A sub-state whose entry and exit run the step's own handlers.
+class HookState : public QState {
+public:
+    HookState(QState* parent, std::function<void(QEvent*)> entry, std::function<void()> exit = {})
+        : QState(parent), entry_(std::move(entry)), exit_(std::move(exit)) {}
+
+protected:
+    void onEntry(QEvent* event) override {
+        if (entry_) entry_(event);
+    }
+    void onExit(QEvent*) override {
+        if (exit_) exit_();
+    }
+
+private:
+    std::function<void(QEvent*)> entry_;
+    std::function<void()> exit_;
+};
+
+}  // namespace
+
+StepInput::StepInput(const QString& name, StepStateMachine* machine, QStackedLayout* stack)
+    : StepState(name, machine, stack) {}
+
+StepInput::~StepInput() {
+    if (worker) worker->terminate();
+}
+
+QWidget* StepInput::draw() {
+    widgets::ColorMap iconColors;
+    if (auto* main = qobject_cast<Main*>(stateMachine()->parent())) iconColors = main->colormap_icon_light;
+    ui_ = InputPage::build(iconColors);
+    connect(ui_.importButton, &QPushButton::clicked, this, [this] { handleAdd(); });
+    connect(ui_.removeButton, &QPushButton::clicked, this, &StepInput::handleRemove);
+    connect(ui_.frame, &DropFrame::dropped, this, [this](const QStringList& paths) { handleAdd(paths); });
+    connect(ui_.list, &QTreeWidget::itemSelectionChanged, this, &StepInput::updateRemove);
+    progress_.setInterval(100);
+    connect(&progress_, &QTimer::timeout, this,
+            [this] { ui_.overlay->setProgress(load_.files_read, load_.files_total, load_.markers_read); });
+    auto* del = new QShortcut(QKeySequence::Delete, ui_.list);
+    del->setContext(Qt::WidgetShortcut);
+    connect(del, &QShortcut::activated, this, &StepInput::handleRemove);
+    return ui_.page;
+}
+
+void StepInput::cog() {
+    StepState::cog();
+    idle_ = new HookState(this, [this](QEvent* event) { enterIdle(event); });
+    busy_ = new HookState(
+        this, [this](QEvent*) { enterBusy(); }, [this] { exitBusy(); });
+    setInitialState(idle_);
+    idle_->addTransition(this, &StepInput::signalAdd, busy_);
+    idle_->addTransition(this, &StepInput::signalRefresh, idle_);  // re-entered: refreshes
+    busy_->addTransition(this, &StepInput::signalDone, idle_);
+    auto* cancel = new NavigateTransition(
+        stateMachine(), NavigateAction::Cancel, {}, [this] { cancelled_ = true; }, busy_);
+    cancel->setTargetState(idle_);
+
+    worker = new worker::WorkerThread([this] { return work(); }, this);
+    connect(worker, &worker::WorkerThread::done, this, &StepInput::onDone);
+    connect(worker, &worker::WorkerThread::fail, this,
+            [this](std::exception_ptr error, const QString&) { onFail(error); });
+    connect(worker, &worker::WorkerThread::cancel, this, &StepInput::onCancel);
+    stateMachine()->installWorker(worker);
+}
+
+bool StepInput::isBusy() const {
+    return busy_ && busy_->active();
+}
+
+widgets::ToolDialog* StepInput::window() const {
+    return qobject_cast<widgets::ToolDialog*>(stateMachine()->parent());
+}
+
+void StepInput::handleAdd(const QStringList& files) {
+    QStringList paths = files;
+    if (paths.isEmpty()) {
+        auto* parent = window();
+        const QString title = parent ? parent->title() : QString();
+        paths = widgets::dialogs::getOpenFileNames(parent, title + QStringLiteral(" - Open File"),
+                                                   QDir::currentPath(), QStringLiteral("All Files (*)"));
+    }
+    if (paths.isEmpty()) return;
+    if (isBusy()) {
+        // The worker reads the queue: these wait for the running load to end.
+        pending_ += paths;
+        return;
+    }
+    for (const auto& path : paths)
+        load_.queue.emplace_back(path.toStdString());
+    emit signalAdd();
+}
+
+void StepInput::handleRemove() {
+    // Collected first: deleting a file row deletes its selected marker rows too.
+    std::vector<FileItem*> rows;
+    for (auto* item : ui_.list->selectedItems())
+        if (auto* row = dynamic_cast<FileItem*>(item)) rows.push_back(row);
+    if (rows.empty()) return;
+    for (auto* row : rows) {
+        data.remove_file(*row->file());
+        delete row;
+    }
+    timestamp_set();
+    emit signalRefresh();
+}
+
+void StepInput::clear() {
+    if (building_) qDeleteAll(building_->rows);
+    building_.reset();
+    data = model::Concatenation();
+    load_.reset();
+    pending_.clear();
+    ui_.list->clear();
+    for (auto* label : {ui_.files, ui_.markers, ui_.samples, ui_.nucleotides})
+        label->setValue();
+}
+
+QVariant StepInput::work() {
+    // Reading yields to the window's thread when both want the processor.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()),
+                  std::min(19, ::getpriority(PRIO_PROCESS, 0) + 5));
+    load_.run(data, &worker::WorkerThread::check);
+    return {};
+}
+
+void StepInput::addRows(const QList<QTreeWidgetItem*>& rows) {
+    // Rows of replaced files go; one sort at the end instead of one per row.
+    ui_.list->setSortingEnabled(false);
+    for (int i = ui_.list->topLevelItemCount() - 1; i >= 0; --i) {
+        auto* row = dynamic_cast<FileItem*>(ui_.list->topLevelItem(i));
+        if (!row) continue;
+        const auto* current = data.files.find(model::path_key(row->file()->path));
+        if (!current || *current != row->file()) delete row;
+    }
+    ui_.list->addTopLevelItems(rows);  // one insertion for the whole load
+    ui_.list->setSortingEnabled(true);
+}
+
+void StepInput::onDone() {
+    if (cancelled_) {
+        load_.reset();
+        return;
+    }
+    building_ = Building{generation_, load_.take(), {}, 0};
+    buildRows();
+}
+
+void StepInput::buildRows() {
+    // Rows are made a few hundred per turn of the event loop, so that a load of a thousand files
+    // never freezes the window; the veil stays up meanwhile, and a cancel drops them all.
+    if (!building_ || building_->generation != generation_ || cancelled_) {
+        if (building_) qDeleteAll(building_->rows);
+        building_.reset();
+        return;
+    }
+    auto& b = *building_;
+    for (int made = 0; b.next < b.files.size() && made < 300; ++b.next) {
+        b.rows.append(fileRows(b.files[b.next]));
+        made += 1 + static_cast<int>(b.files[b.next]->charsets.size());
+    }
+    if (b.next < b.files.size()) {
+        QMetaObject::invokeMethod(this, &StepInput::buildRows, Qt::QueuedConnection);
+        return;
+    }
+    model::InputLoad::add(data, b.files);
+    addRows(b.rows);
+    building_.reset();
+    timestamp_set();
+    emit signalDone();
+}
+
+void StepInput::onFail(const std::exception_ptr& error) {
+    const auto message = model::with_path_context(worker::errorMessage(error), load_.current);
+    load_.reset();
+    if (!cancelled_) {
+        if (auto* parent = window()) {
+            auto* box = new QMessageBox(QMessageBox::Critical, parent->title(),
+                                        QStringLiteral("Import failed:"), QMessageBox::Ok, parent);
+            box->setAttribute(Qt::WA_DeleteOnClose, false);
+            box->setInformativeText(QString::fromStdString(message));
+            parent->msgShow(box);
+            delete box;
+        }
+    }
+    emit signalDone();
+}
+
+void StepInput::onCancel() {
+    load_.reset();
+    emit signalDone();
+}
+
+void StepInput::enterIdle(QEvent* event) {
+    ui_.frame->setEnabled(true);
+    ui_.overlay->hide();
+    footer()->setMode(Mode::Middle, NavigateEvent(event).backwards());
+    if (data.files.empty()) footer()->setButtonMode(QStringLiteral("next"), widgets::ButtonMode::Disabled);
+    stepProgressBar()->setStatus(Status::Active);
+    refresh();
+    if (!pending_.isEmpty()) {
+        // Queued from here, so the idle entry has completed before the next load starts.
+        QMetaObject::invokeMethod(
+            this, [this] { handleAdd(std::exchange(pending_, {})); }, Qt::QueuedConnection);
+    }
+}
+
+void StepInput::enterBusy() {
+    cancelled_ = false;
+    ++generation_;
+    ui_.frame->setEnabled(false);
+    ui_.overlay->show();
+    ui_.overlay->raise();
+    footer()->setMode(Mode::Wait);
+    stepProgressBar()->setStatus(Status::Ongoing);
+    ui_.overlay->spinner()->start();
+    ui_.overlay->clearProgress();
+    progress_.start();
+    // A run that has reported may still be winding down; start() would ignore the new one.
+    worker->wait(5000);
+    worker->start();
+}
+
+void StepInput::exitBusy() {
+    ui_.overlay->spinner()->stop();
+    progress_.stop();
+    worker->terminate();
+}
+
+void StepInput::refresh() {
+    ui_.files->setValue(QVariant::fromValue(qlonglong(data.files.size())));
+    ui_.markers->setValue(QVariant::fromValue(qlonglong(data.charset_count())));
+    ui_.samples->setValue(QVariant::fromValue(qlonglong(data.all_samples()->size())));
+    ui_.nucleotides->setValue(QVariant::fromValue(qlonglong(data.nucleotides())));
+    fitColumns(ui_.list);
+    updateRemove();
+}
+
+void StepInput::updateRemove() {
+    bool file = false;
+    for (auto* item : ui_.list->selectedItems())
+        file = file || dynamic_cast<FileItem*>(item) != nullptr;
+    ui_.removeButton->setEnabled(file);
+}
+
+}  // namespace loomset::gui
