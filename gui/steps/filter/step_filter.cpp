@@ -125,19 +125,21 @@ void StepFilter::handleRename() {
 }
 
 void StepFilter::handleDelete() {
-    const auto rows = selectedRows();
-    if (rows.empty()) return;
-    for (auto* row : rows)
-        row->remove();
-    updateSummary();
-    ui_.list->scrollToItem(rows.back());
+    forSelected([](FilterItem* row) { row->remove(); });
 }
 
 void StepFilter::handleClear() {
+    forSelected([](FilterItem* row) { row->clear(); });
+}
+
+void StepFilter::forSelected(const std::function<void(FilterItem*)>& change) {
     const auto rows = selectedRows();
     if (rows.empty()) return;
+    // One sort at the end, not one per changed name.
+    ui_.list->setSortingEnabled(false);
     for (auto* row : rows)
-        row->clear();
+        change(row);
+    ui_.list->setSortingEnabled(true);
     updateSummary();
     ui_.list->scrollToItem(rows.back());
 }

@@ -4,6 +4,8 @@
 // shared marker records, and on leaving the step into `translation`, which the export applies.
 // Next is refused while every marker is marked for deletion.
 
+#include <functional>
+
 #include "gui/machine/step_state.h"
 #include "gui/machine/step_state_machine.h"
 #include "gui/model/concatenation.h"
@@ -52,6 +54,8 @@ private:
     void updateSummary();
     void showNothingLeft();
     std::vector<FilterItem*> selectedRows() const;
+    // Applies `change` to every selected row, then updates the summary and shows the last one.
+    void forSelected(const std::function<void(FilterItem*)>& change);
     std::vector<std::shared_ptr<model::Charset>> rowCharsets() const;
 
     const model::Concatenation* data_ = nullptr;
