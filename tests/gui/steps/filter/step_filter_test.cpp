@@ -143,6 +143,19 @@ protected:
         ASSERT_TRUE(gui_wait_until([&] { return !editor(); }));
     }
 
+    // Next on the Markers page is refused with the message box, and the page stays.
+    void expectNextRefused(loomset::testing::DialogSeamGuard& seam) {
+        const auto before = seam.shown().size();
+        seam.answer(QMessageBox::Ok);
+        click("next");
+        ASSERT_TRUE(gui_wait_until([&] { return seam.shown().size() == before + 1; }));
+        settle();
+        EXPECT_TRUE(in(filter));
+        EXPECT_EQ(seam.shown().back().kind, "message");
+        EXPECT_EQ(seam.shown().back().text, kNoMarkers);
+        EXPECT_EQ(seam.shown().back().title, "Loomset");
+    }
+
     widgets::ToolDialog window;
     widgets::Header* header = nullptr;
     StepProgressBar* bar = nullptr;
@@ -390,13 +403,7 @@ TEST_F(FilterStep, NextIsRefusedWhileEveryMarkerIsDeleted) {
     filter->handleDelete();
     ASSERT_EQ(deleted(), 4);
 
-    seam.answer(QMessageBox::Ok);
-    click("next");
-    ASSERT_TRUE(gui_wait_until([&] { return seam.shown().size() == 1; }));
-    settle();
-    EXPECT_TRUE(in(filter));
-    EXPECT_EQ(seam.shown()[0].text, kNoMarkers);
-    EXPECT_EQ(seam.shown()[0].title, "Loomset");
+    expectNextRefused(seam);
 
     select({"tyr"});
     filter->handleClear();
@@ -413,12 +420,7 @@ TEST_F(FilterStep, NextWithNoMarkersShowsTheSameMessage) {
     EXPECT_EQ(list()->topLevelItemCount(), 0);
     EXPECT_EQ(summary(filter->ui().markers), "0");
     loomset::testing::DialogSeamGuard seam;
-    seam.answer(QMessageBox::Ok);
-    click("next");
-    ASSERT_TRUE(gui_wait_until([&] { return seam.shown().size() == 1; }));
-    settle();
-    EXPECT_TRUE(in(filter));
-    EXPECT_EQ(seam.shown()[0].text, kNoMarkers);
+    expectNextRefused(seam);
     // Back is never refused.
     go("back", input);
 }
