@@ -1,0 +1,28 @@
+#pragma once
+// The panel that the list pages share: a row of buttons with the search field at its right, the
+// list taking all extra height, and a summary line of InfoLabels, inside a Frame.
+
+#include <QList>
+#include <QString>
+
+#include "common/widgets/frame.h"
+
+class QTreeWidget;
+class QWidget;
+
+namespace loomset::widgets {
+class PushButton;
+}
+
+namespace loomset::gui {
+
+class InfoLabel;
+
+widgets::Frame* listPanel(const QList<QWidget*>& controls, QWidget* search, QTreeWidget* list,
+                          const QList<InfoLabel*>& summary);
+
+// A summary label with its tooltip and object name (tests find widgets by name).
+InfoLabel* infoLabel(const QString& text, const QString& toolTip, const QString& objectName);
+widgets::PushButton* pushButton(const QString& text, const QString& objectName);
+
+}  // namespace loomset::gui

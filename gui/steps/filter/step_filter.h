@@ -1,0 +1,75 @@
+#pragma once
+// The Markers step: one flat list of every marker of every loaded file, where the user marks
+// markers for renaming or deletion. Nothing in the data changes here: decisions go to the
+// shared marker records, and on leaving the step into `translation`, which the export applies.
+// Next is refused while every marker is marked for deletion.
+
+#include <functional>
+
+#include "gui/machine/step_state.h"
+#include "gui/machine/step_state_machine.h"
+#include "gui/model/concatenation.h"
+#include "gui/model/translation.h"
+#include "gui/steps/filter/filter_page.h"
+
+namespace loomset::gui {
+
+class FilterItem;
+
+class StepFilter : public StepState {
+    Q_OBJECT
+
+public:
+    StepFilter(const QString& name, StepStateMachine* machine, QStackedLayout* stack);
+
+    std::optional<QString> title() const override { return QStringLiteral("Filter Markers"); }
+    std::optional<QString> description() const override { return QStringLiteral("Rename or delete markers"); }
+
+    // What the step reads: the Files step's model, and the step whose timestamp tells when that
+    // model last changed (the Files step). Both outlive this step.
+    void setInput(const model::Concatenation* data, const StepSubState* files);
+
+    void cog() override;
+    void clear() override;
+
+    // Start editing the name of the current row.
+    void handleRename();
+    // Delete / clear every selected row, then update the summary.
+    void handleDelete();
+    void handleClear();
+    // Next passes while at least one marker is not marked for deletion; otherwise the user is told.
+    bool filterNext();
+
+    // Name as read -> pending name of every renamed or deleted marker, as of the last exit.
+    model::Translation translation;
+    const FilterPage& ui() const { return ui_; }
+
+protected:
+    QWidget* draw() override;
+    void onEntry(QEvent* event) override;
+    void onExit(QEvent* event) override;
+
+private:
+    void buildList();
+    void updateSummary();
+    void showNothingLeft();
+    std::vector<FilterItem*> selectedRows() const;
+    // Applies `change` to every selected row, then updates the summary and shows the last one.
+    void forSelected(const std::function<void(FilterItem*)>& change);
+    std::vector<std::shared_ptr<model::Charset>> rowCharsets() const;
+
+    const model::Concatenation* data_ = nullptr;
+    const StepSubState* files_ = nullptr;
+    FilterPage ui_;
+};
+
+// Adds the Markers step after `files`, the step that owns the wizard's model in its field `data`
+// (the Files step), and wires the step to that model and to that step's timestamp.
+template <class Files>
+StepFilter* addStepFilter(StepStateMachine& machine, Files* files) {
+    auto* step = machine.addStep<StepFilter>(QStringLiteral("filter"), QStringLiteral("Markers"));
+    step->setInput(&files->data, files);
+    return step;
+}
+
+}  // namespace loomset::gui
