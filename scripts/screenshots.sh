@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the window for the README, taken on a private X display (Xvfb): the About page
-# at normal size and at scale factor 2, and the Files page with examples/ loaded. Usage: scripts/screenshots.sh [OUTPUT_DIR]
+# at normal size and at scale factor 2, the Files page with examples/ loaded, and the Markers
+# page after it. Usage: scripts/screenshots.sh [OUTPUT_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${LOOMSET_BUILD_DIR:-$root/build}
@@ -25,4 +26,6 @@ shoot() {  # NAME [ENV...] [-- INPUT...]
 }
 shoot about
 shoot about-scale2 QT_SCALE_FACTOR=2
-shoot files -- "$root/examples/COI.fas" "$root/examples/16S.phy" "$root/examples/nuclear.zip"
+examples=("$root/examples/COI.fas" "$root/examples/16S.phy" "$root/examples/nuclear.zip")
+shoot files -- "${examples[@]}"
+shoot markers LOOMSET_SCREENSHOT_STEP=filter -- "${examples[@]}"

@@ -7,8 +7,10 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
+#include "common/widgets/navigation_footer.h"
 #include "first_frame.h"
 #include "gui/machine/step_state_machine.h"
 #include "gui/main/main_window.h"
@@ -104,6 +106,22 @@ void installImportProbe(gui::Main& window) {
                      [probe] { probe->importMs = probe->clock.elapsed(); });
 }
 
+// Presses Next until the step named `key` is shown (a few tries, each after the machine has
+// settled), then calls `then`; gives up quietly and calls `then` anyway, so the picture shows
+// where the wizard stopped.
+void walkToStep(gui::Main& window, const QString& key, std::function<void()> then, int tries = 10) {
+    auto it = window.machine->states.find(key);
+    if (it == window.machine->states.end() || tries == 0 ||
+        window.machine->configuration().contains(it->second)) {
+        then();
+        return;
+    }
+    window.footer->button(QStringLiteral("next"))->click();
+    QTimer::singleShot(100, &window, [&window, key, then = std::move(then), tries]() mutable {
+        walkToStep(window, key, std::move(then), tries - 1);
+    });
+}
+
 }  // namespace
 
 void installProbes(gui::Main& window) {
@@ -120,8 +138,10 @@ void installProbes(gui::Main& window) {
         auto loaded = commandLineLoad(window);
         onFirstFrame(&window, [&window, screenshot, loaded] {
             loaded([&window, screenshot] {
-                QTimer::singleShot(settleMs, &window,
-                                   [&window, screenshot] { saveScreenshot(window, screenshot); });
+                walkToStep(window, qEnvironmentVariable("LOOMSET_SCREENSHOT_STEP"), [&window, screenshot] {
+                    QTimer::singleShot(settleMs, &window,
+                                       [&window, screenshot] { saveScreenshot(window, screenshot); });
+                });
             });
         });
     }

@@ -6,6 +6,8 @@
 //   LOOMSET_SCREENSHOT=FILE.png save a picture of the window once it has settled, then quit:
 //                               scripts/screenshots.sh. With input paths on the command line,
 //                               the picture is taken once they are loaded.
+//   LOOMSET_SCREENSHOT_STEP=KEY with LOOMSET_SCREENSHOT: press Next until the step KEY (such as
+//                               "filter") is shown before taking the picture.
 //   LOOMSET_IMPORT_PROBE=1      measure the load of the command-line paths: print
 //                               "import-probe SECONDS STALL_MS FILES MARKERS STALL_AT_MS" once it
 //                               has ended (STALL_MS: the longest gap between the firings of a

@@ -2,16 +2,19 @@
 
 #include "gui/machine/step_state_machine.h"
 #include "gui/steps/about/step_about.h"
+#include "gui/steps/filter/step_filter.h"
 #include "gui/steps/input/step_input.h"
 
 namespace loomset::gui {
 
 // Key, step-bar text, weight, shown on the bar. Each step is added here once its page exists:
-// filter "Markers", align_options "Align", align_sets (hidden), trim_options
-// "Trim", trim_sets (hidden), codons "Codons", export "Export", done "Done" (hidden).
+// align_options "Align", align_sets (hidden), trim_options "Trim", trim_sets (hidden),
+// codons "Codons", export "Export", done "Done" (hidden).
 void registerSteps(StepStateMachine& machine) {
     machine.addStep<StepAbout>(QStringLiteral("about"), QStringLiteral("About"), 1, false);
-    machine.addStep<StepInput>(QStringLiteral("input"), QStringLiteral("Files"), 1, true);
+    auto* input = machine.addStep<StepInput>(QStringLiteral("input"), QStringLiteral("Files"), 1, true);
+    // The Markers step reads the model the Files step owns.
+    addStepFilter(machine, input);
 }
 
 void startWithFiles(StepStateMachine& machine, const QStringList& files) {
