@@ -10,7 +10,7 @@
 namespace loomset::gui {
 
 widgets::Frame* listPanel(const QList<QWidget*>& controls, QWidget* search, QTreeWidget* list,
-                          const QList<InfoLabel*>& summary) {
+                          const QList<InfoLabel*>& summary, widgets::Frame* frame) {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     for (auto* control : controls)
@@ -25,7 +25,7 @@ widgets::Frame* listPanel(const QList<QWidget*>& controls, QWidget* search, QTre
         line->addWidget(label);
     line->addStretch(1);
 
-    auto* frame = new widgets::Frame;
+    if (!frame) frame = new widgets::Frame;
     auto* inside = new QVBoxLayout(frame);
     inside->setContentsMargins(16, 16, 16, 12);
     inside->setSpacing(12);

@@ -18,8 +18,9 @@ namespace loomset::gui {
 
 class InfoLabel;
 
+// Lays the panel out in `frame` (a new Frame when none is given) and returns it.
 widgets::Frame* listPanel(const QList<QWidget*>& controls, QWidget* search, QTreeWidget* list,
-                          const QList<InfoLabel*>& summary);
+                          const QList<InfoLabel*>& summary, widgets::Frame* frame = nullptr);
 
 // A summary label with its tooltip and object name (tests find widgets by name).
 InfoLabel* infoLabel(const QString& text, const QString& toolTip, const QString& objectName);

@@ -1,6 +1,9 @@
 #include "gui/items/tree_widget.h"
 
+#include <QFontMetrics>
 #include <QScrollBar>
+#include <QSet>
+#include <algorithm>
 
 #include "gui/items/header_view.h"
 #include "library/util/error.h"
@@ -80,8 +83,36 @@ void TreeWidget::resizeColumnToContents(int column) {
 }
 
 void TreeWidget::resizeColumnsToContents() {
-    for (int column = 1; column < columnCount(); ++column)
-        resizeColumnToContents(column);
+    if (topLevelItemCount() == 0) {
+        for (int column = 1; column < columnCount(); ++column)
+            resizeColumnToContents(column);
+        return;
+    }
+    const auto items = iterate();
+    const QFontMetrics metrics(font());
+    for (int column = 1; column < columnCount(); ++column) {
+        // Only the longest texts can be the widest: measure those (digits are all as wide).
+        QStringList texts;
+        texts.reserve(static_cast<qsizetype>(items.size()));
+        qsizetype longest = 0;
+        for (auto* item : items) {
+            texts.append(item->text(column));
+            longest = std::max(longest, texts.back().size());
+        }
+        int widest = 0;
+        QSet<QString> measured;
+        for (const auto& text : texts)
+            if (text.size() + 2 >= longest && !measured.contains(text)) {
+                measured.insert(text);
+                widest = std::max(widest, metrics.horizontalAdvance(text));
+            }
+        // The cell's padding and margins, as the view measures one row.
+        const int padding = sizeHintForIndex(model()->index(0, column)).width() -
+                            metrics.horizontalAdvance(topLevelItem(0)->text(column));
+        int width = widest + std::max(padding, 0);
+        if (!header()->isHidden()) width = std::max(width, header()->sectionSizeHint(column));
+        setColumnWidth(column, width);
+    }
 }
 
 void TreeWidget::tag_update(const QString& tag, bool up) {

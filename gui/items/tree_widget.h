@@ -27,7 +27,9 @@ public:
 
     // The larger of the contents' width and the header's hint (when the header is shown).
     void resizeColumnToContents(int column);
-    // Every column but the first, which takes the remaining width.
+    // Every column but the first, which takes the remaining width. Measured with the font
+    // rather than by asking the view for every row's size, which goes through the style sheet
+    // and takes most of a tenth of a second for a thousand rows.
     void resizeColumnsToContents();
 
     void tag_update(const QString& tag, bool up);

@@ -11,10 +11,6 @@ namespace {
 const QString kDeleted = QStringLiteral("deleted");
 const QString kRenamed = QStringLiteral("renamed");
 
-QString text(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 }  // namespace
 
 const ItemFields& filterFields() {
@@ -23,31 +19,9 @@ const ItemFields& filterFields() {
     return fields;
 }
 
-std::optional<QVariant> FilterBinding::get(const QString& name) const {
-    const auto& c = *charset_;
-    if (name == "display_name") return text(c.display_name());
-    if (name == "action") return QString::fromLatin1(model::marker_action_text(model::marker_action(c)));
-    if (name == "samples_len") return QVariant::fromValue(qlonglong(c.samples_len()));
-    if (name == "nucleotides") return QVariant::fromValue(qlonglong(c.nucleotides()));
-    if (name == "missing") return c.missing();
-    if (name == "uniform") return text(c.uniform);
-    if (name == "name") return text(c.name);
-    if (name == "translation") return c.translation ? QVariant(text(*c.translation)) : QVariant();
-    return std::nullopt;
-}
-
-bool FilterBinding::set(const QString& name, const QVariant& value) {
-    if (name != "translation") return false;  // what was read stays as read
-    if (value.isValid())
-        model::marker_rename(*charset_, value.toString().toStdString());
-    else
-        model::marker_delete(*charset_);
-    return true;
-}
-
 FilterItem::FilterItem(QTreeWidget* parent, std::shared_ptr<model::Charset> charset)
-    : ModelItem(parent, filterFields(), std::make_shared<FilterBinding>(std::move(charset))),
-      binding_(static_cast<FilterBinding*>(model())) {
+    : ModelItem(parent, filterFields(), std::make_shared<CharsetBinding>(std::move(charset))),
+      binding_(static_cast<CharsetBinding*>(model())) {
     setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemNeverHasChildren);
     tag_new(kDeleted);
     tag_new(kRenamed);

@@ -8,23 +8,12 @@
 #include "gui/items/model_binding.h"
 #include "gui/items/model_item.h"
 #include "gui/model/charset.h"
+#include "gui/steps/charset_binding.h"
 
 namespace loomset::gui {
 
 // display_name, action, samples_len, nucleotides, missing, uniform: columns 0 to 5.
 const ItemFields& filterFields();
-
-// A marker record seen as the Markers page's attributes; only `translation` can be written.
-class FilterBinding : public ModelBinding {
-public:
-    explicit FilterBinding(std::shared_ptr<model::Charset> charset) : charset_(std::move(charset)) {}
-    std::optional<QVariant> get(const QString& name) const override;
-    bool set(const QString& name, const QVariant& value) override;
-    const std::shared_ptr<model::Charset>& charset() const { return charset_; }
-
-private:
-    std::shared_ptr<model::Charset> charset_;
-};
 
 class FilterItem : public ModelItem {
 public:
@@ -43,7 +32,7 @@ public:
     void setData(int column, int role, const QVariant& value) override;
 
 private:
-    FilterBinding* binding_;
+    CharsetBinding* binding_;
 };
 
 }  // namespace loomset::gui

@@ -8,6 +8,7 @@
 #include "gui/items/model_item.h"
 #include "gui/model/charset.h"
 #include "gui/model/file.h"
+#include "gui/steps/charset_binding.h"
 
 namespace loomset::gui {
 
@@ -24,19 +25,6 @@ public:
 
 private:
     std::shared_ptr<model::File> file_;
-};
-
-// A marker record seen as attributes: name, format (always empty), counts, uniform, and the
-// decisions of the later pages (translation, aligned, trimmed, split), which writes reach.
-class CharsetBinding : public ModelBinding {
-public:
-    explicit CharsetBinding(std::shared_ptr<model::Charset> charset) : charset_(std::move(charset)) {}
-    std::optional<QVariant> get(const QString& name) const override;
-    bool set(const QString& name, const QVariant& value) override;
-    const std::shared_ptr<model::Charset>& charset() const { return charset_; }
-
-private:
-    std::shared_ptr<model::Charset> charset_;
 };
 
 // Rows of the Files page order texts by what they show (the same as the record's text), which

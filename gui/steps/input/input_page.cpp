@@ -17,6 +17,7 @@
 #include "common/widgets/spinning_circle.h"
 #include "gui/items/field_format.h"
 #include "gui/items/info_label.h"
+#include "gui/items/list_panel.h"
 #include "gui/items/tree_widget.h"
 #include "gui/items/view_search_widget.h"
 
@@ -77,19 +78,6 @@ protected:
     }
 };
 
-QPushButton* button(const QString& text, const char* name) {
-    auto* b = new widgets::PushButton(text);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-InfoLabel* info(const QString& text, const QString& tip, const char* name) {
-    auto* label = new InfoLabel(text);
-    label->setToolTip(tip);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 }  // namespace
 
 LoadingOverlay::LoadingOverlay(QWidget* parent) : QFrame(parent) {
@@ -136,45 +124,6 @@ void LoadingOverlay::paintEvent(QPaintEvent*) {
     paintPanel(this, Qt::transparent, palette().color(QPalette::Window), QPalette::Midlight);
 }
 
-void fitColumns(TreeWidget* list) {
-    if (list->topLevelItemCount() == 0) {
-        list->resizeColumnsToContents();
-        return;
-    }
-    std::vector<QTreeWidgetItem*> items;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        auto* item = list->topLevelItem(i);
-        items.push_back(item);
-        for (int c = 0; c < item->childCount(); ++c)
-            items.push_back(item->child(c));
-    }
-    const QFontMetrics metrics(list->font());
-    for (int column = 1; column < list->columnCount(); ++column) {
-        // Only the longest texts can be the widest: measure those (digits are all as wide).
-        QStringList texts;
-        texts.reserve(static_cast<qsizetype>(items.size()));
-        qsizetype longest = 0;
-        for (auto* item : items) {
-            texts.append(item->text(column));
-            longest = std::max(longest, texts.back().size());
-        }
-        int widest = 0;
-        QSet<QString> measured;
-        for (const auto& text : texts)
-            if (text.size() + 2 >= longest && !measured.contains(text)) {
-                measured.insert(text);
-                widest = std::max(widest, metrics.horizontalAdvance(text));
-            }
-        // The cell's padding and margins, as the view measures one row.
-        const QModelIndex first = list->model()->index(0, column);
-        const int padding = list->sizeHintForIndex(first).width() -
-                            metrics.horizontalAdvance(list->topLevelItem(0)->text(column));
-        int width = widest + std::max(padding, 0);
-        if (!list->header()->isHidden()) width = std::max(width, list->header()->sectionSizeHint(column));
-        list->setColumnWidth(column, width);
-    }
-}
-
 InputPage InputPage::build(const widgets::ColorMap& iconColors) {
     InputPage p;
     p.page = new QWidget;
@@ -201,36 +150,24 @@ InputPage InputPage::build(const widgets::ColorMap& iconColors) {
     for (int column = 0; column < tips.size(); ++column)
         p.list->headerItem()->setToolTip(column, tips[column]);
 
-    p.importButton = button(QStringLiteral("&Import"), "import");
-    p.removeButton = button(QStringLiteral("&Remove"), "remove");
+    p.importButton = pushButton(QStringLiteral("&Import"), QStringLiteral("import"));
+    p.removeButton = pushButton(QStringLiteral("&Remove"), QStringLiteral("remove"));
     p.removeButton->setEnabled(false);
     p.search = new ViewSearchWidget(p.list, iconColors);
     p.search->setObjectName(QStringLiteral("search"));
-    auto* controls = new QHBoxLayout;
-    controls->setSpacing(8);
-    controls->addWidget(p.importButton);
-    controls->addWidget(p.removeButton);
-    controls->addStretch(1);
-    controls->addWidget(p.search);
-
-    p.files = info("Files", "The total number of imported files.", "files");
-    p.markers = info("Markers", "The total number of markers contained in all files.", "markers");
-    p.samples = info("Samples", "The number of unique samples across all genes.", "samples");
-    p.nucleotides =
-        info("Nucleotides", "The total number of nucleotide characters across all files.", "nucleotides");
-    auto* summary = new QHBoxLayout;
-    summary->setSpacing(24);
-    summary->setContentsMargins(4, 0, 4, 0);
-    for (auto* label : {p.files, p.markers, p.samples, p.nucleotides})
-        summary->addWidget(label);
-    summary->addStretch(1);
-
-    auto* inside = new QVBoxLayout(p.frame);
-    inside->setContentsMargins(16, 16, 16, 12);
-    inside->setSpacing(12);
-    inside->addLayout(controls);
-    inside->addWidget(p.list, 1);
-    inside->addLayout(summary);
+    p.files = infoLabel(QStringLiteral("Files"), QStringLiteral("The total number of imported files."),
+                        QStringLiteral("files"));
+    p.markers = infoLabel(QStringLiteral("Markers"),
+                          QStringLiteral("The total number of markers contained in all files."),
+                          QStringLiteral("markers"));
+    p.samples =
+        infoLabel(QStringLiteral("Samples"), QStringLiteral("The number of unique samples across all genes."),
+                  QStringLiteral("samples"));
+    p.nucleotides = infoLabel(QStringLiteral("Nucleotides"),
+                              QStringLiteral("The total number of nucleotide characters across all files."),
+                              QStringLiteral("nucleotides"));
+    listPanel({p.importButton, p.removeButton}, p.search, p.list,
+              {p.files, p.markers, p.samples, p.nucleotides}, p.frame);
 
     // The veil lies over the drop frame in the same cell.
     p.overlay = new LoadingOverlay;

@@ -55,11 +55,6 @@ private:
     QLabel* progress_;
 };
 
-// Every column but Name as wide as its widest text (or its title). Measured with the font
-// rather than by asking the view for every row's size, which goes through the style sheet and
-// takes most of a tenth of a second for a thousand rows.
-void fitColumns(TreeWidget* list);
-
 struct InputPage {
     QWidget* page = nullptr;
     DropFrame* frame = nullptr;

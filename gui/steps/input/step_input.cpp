@@ -261,7 +261,7 @@ void StepInput::refresh() {
     ui_.markers->setValue(QVariant::fromValue(qlonglong(data.charset_count())));
     ui_.samples->setValue(QVariant::fromValue(qlonglong(data.all_samples()->size())));
     ui_.nucleotides->setValue(QVariant::fromValue(qlonglong(data.nucleotides())));
-    fitColumns(ui_.list);
+    ui_.list->resizeColumnsToContents();
     updateRemove();
 }
 
