@@ -2,6 +2,8 @@
 // single files and of archives built from the input, each followed by an export of what was
 // read in the detected layout, which must be detected and read again.
 
+#include <array>
+#include <cstdint>
 #include <unordered_set>
 
 #include "fuzz/entries.h"
@@ -48,6 +50,84 @@ void write_entries(const fs::path& path, const std::vector<ZipEntry>& entries) {
         out->close();
     }
     archive->close();
+}
+
+std::uint32_t crc32(std::string_view bytes) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes)
+        c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void put_u16(std::string& out, std::size_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void put_u32(std::string& out, std::size_t value) {
+    put_u16(out, value & 0xFFFF);
+    put_u16(out, (value >> 16) & 0xFFFF);
+}
+
+// The bytes of a zip archive that stores `entries` (names of a few ASCII characters,
+// small data): made here in memory, since staging each entry in a file and having libzip
+// copy it made this target ten times slower. Our own archive writer is still run by the
+// export of what was read.
+std::string zip_bytes(const std::vector<ZipEntry>& entries) {
+    constexpr std::size_t kVersion = 20;
+    constexpr std::size_t kDate = (1 << 5) | 1;  // 1980-01-01
+    std::string out;
+    std::string directory;
+    for (const auto& entry : entries) {
+        const std::size_t offset = out.size();
+        const std::uint32_t crc = crc32(entry.bytes);
+        auto common = [&](std::string& to) {
+            put_u16(to, kVersion);  // needed to extract
+            put_u16(to, 0);         // flags
+            put_u16(to, 0);         // stored
+            put_u16(to, 0);         // time
+            put_u16(to, kDate);
+            put_u32(to, crc);
+            put_u32(to, entry.bytes.size());
+            put_u32(to, entry.bytes.size());
+            put_u16(to, entry.name.size());
+            put_u16(to, 0);  // extra field
+        };
+        put_u32(out, 0x04034B50);
+        common(out);
+        out += entry.name;
+        out += entry.bytes;
+        put_u32(directory, 0x02014B50);
+        put_u16(directory, kVersion);  // made by
+        common(directory);
+        put_u16(directory, 0);  // comment
+        put_u16(directory, 0);  // disk
+        put_u16(directory, 0);  // internal attributes
+        put_u32(directory, 0);  // external attributes
+        put_u32(directory, offset);
+        directory += entry.name;
+    }
+    const std::size_t directory_offset = out.size();
+    out += directory;
+    put_u32(out, 0x06054B50);
+    put_u16(out, 0);
+    put_u16(out, 0);
+    put_u16(out, entries.size());
+    put_u16(out, entries.size());
+    put_u32(out, directory.size());
+    put_u32(out, directory_offset);
+    put_u16(out, 0);  // comment
+    return out;
 }
 
 bool holds_empty_file(const fs::path& path, FileType type) {
@@ -139,7 +219,7 @@ void fuzz_detect_file(std::string_view data) {
 
 // The input is split at NUL bytes into the entries of an archive: "m1.txt", "m2.txt", ...
 void fuzz_detect_zip(std::string_view data) {
-    fs::path root = Scratch::fresh();
+    Scratch::fresh();
     std::vector<ZipEntry> entries;
     std::size_t start = 0;
     for (;;) {
@@ -149,14 +229,10 @@ void fuzz_detect_zip(std::string_view data) {
         if (end == data.npos) break;
         start = end + 1;
     }
-    fs::path in = root / "input.zip";
-    must("writing the archive", [&] {
-        write_entries(in, entries);
-        return true;
-    });
-    if (must("detecting an archive written by us", [&] { return autodetect_type(in); }) !=
-        FileType::ZipArchive)
-        fail("an archive written by us is not detected as one");
+    // One archive holds at most 65535 entries in this form; the input is far too short.
+    fs::path in = Scratch::put("input.zip", zip_bytes(entries));
+    if (must("detecting a zip archive", [&] { return autodetect_type(in); }) != FileType::ZipArchive)
+        fail("a zip archive is not detected as one");
     detect_read_export(in);
 }
 

@@ -65,6 +65,8 @@ void run_entry(Entry entry, std::string_view data) {
     } catch (...) {
         throw Finding("exception of an unknown type");
     }
+    // Whether the data were refused or written, no output stays half made.
+    Scratch::expect_no_staged_leftovers();
 }
 
 }  // namespace loomset::fuzz

@@ -1,13 +1,13 @@
 #include "fuzz/fuzz_support.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
-
 #include <unistd.h>
-#include <cstdlib>
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <set>
 
 namespace loomset::fuzz {
@@ -42,6 +42,46 @@ std::string shown(const SampleKey& key) {
     return out + ")";
 }
 
+// A folder read again at each run: one DIR kept open and rewound, since opening a folder
+// allocates a large buffer and the runs are many.
+class Folder {
+public:
+    explicit Folder(fs::path path) : path_(std::move(path)), dir_(::opendir(path_.c_str())) {
+        if (!dir_) throw std::runtime_error("cannot open the scratch folder " + path_.string());
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    const fs::path& path() const { return path_; }
+    // The names of the entries, "." and ".." left out.
+    const std::vector<std::string>& names() {
+        names_.clear();
+        ::rewinddir(dir_);
+        while (const dirent* entry = ::readdir(dir_)) {
+            std::string_view name = entry->d_name;
+            if (name != "." && name != "..") names_.emplace_back(name);
+        }
+        return names_;
+    }
+    void remove(const std::string& name) {
+        if (::unlinkat(::dirfd(dir_), name.c_str(), 0) == 0) return;
+        if (errno == EISDIR || errno == EPERM) {
+            fs::remove_all(path_ / name);
+            return;
+        }
+        if (errno != ENOENT) throw std::runtime_error("cannot remove " + (path_ / name).string());
+    }
+
+private:
+    fs::path path_;
+    DIR* dir_;
+    std::vector<std::string> names_;
+};
+
+struct Folders {
+    Folder root;
+    Folder back;
+};
+
 fs::path make_root() {
     std::error_code ec;
     // The fuzz scripts give a folder they remove afterwards: a run that ends on a finding
@@ -54,6 +94,10 @@ fs::path make_root() {
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a scratch folder in " + base.string());
     fs::path root = pattern;
+    fs::create_directory(root / "back");
+    // Zip entries being written are staged in the temporary folder: here, where a run can
+    // see what it left behind.
+    ::setenv("TMPDIR", root.c_str(), 1);
     // Removed at a normal exit.
     static fs::path kept = root;
     std::atexit([] {
@@ -63,26 +107,54 @@ fs::path make_root() {
     return root;
 }
 
-const fs::path& root() {
-    static const fs::path path = make_root();
-    return path;
+Folders& folders() {
+    static const fs::path root = make_root();
+    static Folders kept{Folder(root), Folder(root / "back")};
+    return kept;
+}
+
+// Names of the library's temporary files: outputs staged beside their destination, and
+// zip entries staged until their archive is closed.
+bool is_staged(std::string_view name) {
+    return name.find(".loomset-") != std::string_view::npos || name.starts_with("loomset_zipentry_");
 }
 
 }  // namespace
 
 fs::path Scratch::fresh() {
-    for (const auto& entry : fs::directory_iterator(root()))
-        fs::remove_all(entry.path());
-    return root();
+    auto& [root, back] = folders();
+    for (const auto& name : root.names())
+        if (name != "back") root.remove(name);
+    for (const auto& name : back.names())
+        back.remove(name);
+    return root.path();
+}
+
+fs::path Scratch::back() {
+    return folders().back.path();
 }
 
 fs::path Scratch::put(const std::string& name, std::string_view data) {
-    fs::path path = root() / name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    fs::path path = folders().root.path() / name;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool written = fd >= 0;
+    for (std::size_t done = 0; written && done < data.size();) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) done += static_cast<std::size_t>(n);
+    }
+    if (fd >= 0 && ::close(fd) != 0) written = false;
+    if (!written) throw std::runtime_error("cannot write " + path.string());
     return path;
+}
+
+void Scratch::expect_no_staged_leftovers() {
+    auto& [root, back] = folders();
+    for (Folder* folder : {&root, &back})
+        for (const auto& name : folder->names())
+            if (is_staged(name))
+                fail("a temporary file was left behind: " + (folder->path() / name).string());
 }
 
 void fail(const std::string& what) {

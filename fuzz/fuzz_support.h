@@ -16,13 +16,20 @@
 namespace loomset::fuzz {
 
 // A folder of this process for the files of one run, emptied before each run. Kept in
-// memory (/dev/shm) where there is one: a run writes several small files.
+// memory (/dev/shm) where there is one: a run writes several small files. It holds a
+// second folder, "back", for files that must bear the same name as the input. Temporary
+// files of the library (zip entries being written) go there too, so that any left behind
+// are seen.
 class Scratch {
 public:
-    // The folder, emptied.
+    // The folder, emptied (the "back" folder stays, emptied).
     static std::filesystem::path fresh();
     // Writes `data` to `name` inside the folder.
     static std::filesystem::path put(const std::string& name, std::string_view data);
+    // The "back" folder.
+    static std::filesystem::path back();
+    // Fails when an output being written was left behind under its temporary name.
+    static void expect_no_staged_leftovers();
 };
 
 // Runs `f`; nothing when it refuses with a library error (InternalError is not a refusal:

@@ -27,7 +27,7 @@ std::vector<GeneSeries> read_file(FileFormat format, const fs::path& path) {
 
 void gene_file_round_trip(std::string_view data, FileFormat format, const std::string& file_name,
                           Writer write, Expectation expectation) {
-    fs::path root = Scratch::fresh();
+    Scratch::fresh();
     fs::path in = Scratch::put(file_name, data);
     auto genes = attempt([&] { return read_file(format, in); });
     if (!genes) return;
@@ -36,8 +36,7 @@ void gene_file_round_trip(std::string_view data, FileFormat format, const std::s
     auto expected = expectation(gene);
     if (!expected) return;
 
-    fs::create_directory(root / "back");
-    fs::path out = root / "back" / file_name;
+    fs::path out = Scratch::back() / file_name;
     // The module refuses what it cannot hold (sequences of unequal length, ...) with an error.
     if (!attempt([&] {
             write(gene, PathLike(out));

@@ -21,12 +21,11 @@ std::vector<GeneSeries> read_file(FileFormat format, const fs::path& path) {
 
 template <class Write>
 void table_round_trip(std::string_view data, FileFormat format, const std::string& file_name, Write write) {
-    fs::path root = Scratch::fresh();
+    Scratch::fresh();
     fs::path in = Scratch::put(file_name, data);
     auto genes = attempt([&] { return read_file(format, in); });
     if (!genes) return;
-    fs::create_directory(root / "back");
-    fs::path out = root / "back" / file_name;
+    fs::path out = Scratch::back() / file_name;
     if (!attempt([&] {
             write(stream_of(*genes), PathLike(out));
             return true;

@@ -8,8 +8,7 @@ fuzz_setup_and_build
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 LOOMSET_FUZZ_SCRATCH=$(mktemp -d "$(test -d /dev/shm && echo /dev/shm || echo /tmp)/loomset_fuzz.XXXXXX")
-# Zip entries are staged in temporary files: in memory too.
-export LOOMSET_FUZZ_SCRATCH TMPDIR=$LOOMSET_FUZZ_SCRATCH
+export LOOMSET_FUZZ_SCRATCH
 trap 'rm -rf "$LOOMSET_FUZZ_SCRATCH"' EXIT
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 failed=()

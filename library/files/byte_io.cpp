@@ -6,7 +6,8 @@ namespace loomset {
 
 std::string ByteReader::read_all() {
     std::string data;
-    std::size_t chunk = 1 << 16;
+    // Small to begin with: each step clears the room it adds, and most entries are small.
+    std::size_t chunk = 1 << 12;
     for (;;) {
         std::size_t old = data.size();
         data.resize(old + chunk);

@@ -12,15 +12,16 @@ using namespace gene_text;
 
 namespace {
 
-// ">a@b@c" gives seqid "a" and tag "bc"; ">a" gives an empty tag. White space before the
-// "@" does not belong to the name, as at the end of a header: written back untagged, it
-// would be cut there.
+// ">a@b@c" gives seqid "a" and tag "bc"; ">a" gives an empty tag. White space at the end
+// of the seqid (before the "@") or of the tag (before a last "@") does not belong to the
+// name, as at the end of a header: the name written back ("a_b") would be cut there.
 SampleKey split_header(std::string_view header) {
     auto at = header.find('@');
     if (at == std::string_view::npos) return {std::string(header), std::string()};
     std::string tag;
     for (char c : header.substr(at + 1))
         if (c != '@') tag.push_back(c);
+    tag.resize(gene_text::rstrip(tag).size());
     return {std::string(gene_text::rstrip(header.substr(0, at))), std::move(tag)};
 }
 

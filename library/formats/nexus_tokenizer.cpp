@@ -34,7 +34,7 @@ bool is_ordinary(char c) {
 }  // namespace
 
 Tokenizer::Tokenizer(std::unique_ptr<ByteReader> reader, const PathLike& path)
-    : reader_(std::move(reader)), path_(path), buffer_(kBufferSize, '\0') {
+    : reader_(std::move(reader)), path_(path), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
     // In any letter case, as the standard has it: several programs write "#nexus".
     static constexpr std::string_view kMagic = "#nexus";
     for (char expected : kMagic) {
@@ -48,7 +48,7 @@ Tokenizer::Tokenizer(std::unique_ptr<ByteReader> reader, const PathLike& path)
 bool Tokenizer::fill() {
     if (eof_) return false;
     pos_ = 0;
-    end_ = reader_->read(buffer_.data(), buffer_.size());
+    end_ = reader_->read(buffer_.get(), kBufferSize);
     if (end_ == 0) eof_ = true;
     return end_ > 0;
 }
@@ -100,7 +100,7 @@ void Tokenizer::take_ordinary_run() {
     std::size_t start = pos_;
     while (pos_ < end_ && is_ordinary(buffer_[pos_]))
         ++pos_;
-    word_.append(buffer_, start, pos_ - start);
+    word_.append(buffer_.get() + start, pos_ - start);
 }
 
 Token Tokenizer::take_word() {

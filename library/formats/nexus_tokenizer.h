@@ -48,7 +48,8 @@ private:
 
     std::unique_ptr<ByteReader> reader_;
     const PathLike& path_;
-    std::string buffer_;
+    // Not cleared first: most NEXUS files are far smaller than the buffer.
+    std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;

@@ -4,6 +4,8 @@
 
 #include "library/formats/format_error.h"
 #include "library/formats/gene_text.h"
+#include "library/formats/nexus_commands.h"
+#include "library/model/value.h"
 
 namespace loomset::tab {
 
@@ -147,11 +149,35 @@ GeneStream stream_from_path(const PathLike& path, const std::string& sequence_pr
     return dataframe_from_path(path, sequence_prefix).to_stream();
 }
 
+namespace {
+
+// Tab files are recognised by their first line, which begins with the first column's name:
+// a name that breaks that line, or makes it look like another format, would give a file
+// that no one can open as a tab file.
+void require_recognisable_first_column(std::string_view name, const PathLike& path) {
+    std::string reason;
+    if (name.find_first_of("\r\n") != std::string_view::npos)
+        reason = "holds a line break";
+    else if (name.starts_with('>'))
+        reason = "begins with \">\", as FASTA files do";
+    else if (name.size() >= 6 && nexus::fold(name.substr(0, 6)) == "#nexus")
+        reason = "begins with \"#NEXUS\", as NEXUS files do";
+    if (reason.empty()) return;
+    throw_format_error(path, "the first column's name " + quote(name) + " " + reason +
+                                 ", so the file would not be recognised as a tab file; rename that column");
+}
+
+}  // namespace
+
 void stream_to_path(GeneStream stream, const PathLike& path, const std::string& sequence_prefix) {
     GeneDataFrame frame = GeneDataFrame::from_stream(std::move(stream));
-    auto out = open_write(path);
     const auto& levels = frame.levels();
     auto names = frame.columns();
+    if (!levels.empty())
+        require_recognisable_first_column(levels.front(), path);
+    else if (!names.empty())
+        require_recognisable_first_column(sequence_prefix + names.front(), path);
+    auto out = open_write(path);
     bool first = true;
     auto separator = [&] {
         if (!first) out->write("\t");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <map>
 #include <memory>
@@ -14,7 +15,52 @@ namespace loomset {
 
 namespace {
 
-class ReadAhead {
+// Threads kept between reads: a read of a small folder or archive would otherwise pay for
+// starting and ending its threads, which can cost more than parsing a few small files.
+// Every task gets a thread at once (a waiting one, else a new one), so a reader blocked on
+// its consumer never holds up another reader's task. Never destroyed: waiting threads may
+// still be parked on it when the program ends.
+class Workers {
+public:
+    static Workers& shared() {
+        static Workers* workers = new Workers;
+        return *workers;
+    }
+
+    void run(std::function<void()> task) {
+        std::lock_guard lock(mutex_);
+        // Started before the task is queued: if no thread can be started, nothing changed.
+        if (tasks_.size() >= waiting_) {
+            std::thread([this] { serve(); }).detach();
+            ++waiting_;  // the new thread counts as waiting until it takes a task
+        }
+        tasks_.push_back(std::move(task));
+        available_.notify_one();
+    }
+
+private:
+    void serve() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            available_.wait(lock, [&] { return !tasks_.empty(); });
+            auto task = std::move(tasks_.front());
+            tasks_.pop_front();
+            --waiting_;
+            lock.unlock();
+            task();
+            task = nullptr;  // drop what the task holds before waiting again
+            lock.lock();
+            ++waiting_;
+        }
+    }
+
+    std::mutex mutex_;  // guards everything below
+    std::condition_variable available_;
+    std::deque<std::function<void()>> tasks_;
+    std::size_t waiting_ = 0;  // threads that are waiting for a task or about to take one
+};
+
+class ReadAhead : public std::enable_shared_from_this<ReadAhead> {
 public:
     ReadAhead(std::size_t count, std::function<GeneSeries(std::size_t)> parse, std::size_t depth,
               std::size_t workers)
@@ -26,14 +72,12 @@ public:
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
 
-    ~ReadAhead() {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
+    // Asks the workers to stop and waits until they have finished the files they are parsing.
+    void stop() {
+        std::unique_lock lock(mutex_);
+        stop_ = true;
         changed_.notify_all();
-        for (auto& worker : threads_)
-            worker.join();
+        changed_.wait(lock, [&] { return running_ == 0; });
     }
 
     std::optional<GeneSeries> next() {
@@ -41,9 +85,14 @@ public:
         {
             std::unique_lock lock(mutex_);
             if (handed_ == count_) return std::nullopt;
-            if (threads_.empty()) {
-                for (std::size_t i = 0; i < workers_; ++i)
-                    threads_.emplace_back([this] { run(); });
+            if (!started_) {
+                started_ = true;
+                // Each worker holds the state, so it outlives them whatever happens. A worker
+                // counts once it is sure to run (it cannot end before the lock is let go).
+                for (std::size_t i = 0; i < workers_; ++i) {
+                    Workers::shared().run([self = shared_from_this()] { self->run(); });
+                    ++running_;
+                }
             }
             changed_.wait(lock, [&] { return ready_.contains(handed_); });
             auto found = ready_.find(handed_);
@@ -66,7 +115,11 @@ private:
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock,
                               [&] { return stop_ || next_item_ == count_ || next_item_ < handed_ + depth_; });
-                if (stop_ || next_item_ == count_) return;
+                if (stop_ || next_item_ == count_) {
+                    --running_;
+                    changed_.notify_all();
+                    return;
+                }
                 item = next_item_++;
             }
             Result result;
@@ -93,16 +146,31 @@ private:
     std::map<std::size_t, Result> ready_;  // parsed, not yet handed out
     std::size_t next_item_ = 0;            // the next item a worker takes
     std::size_t handed_ = 0;               // items handed out so far
+    bool started_ = false;
+    std::size_t running_ = 0;  // workers that have not returned yet
     bool stop_ = false;
-    std::vector<std::thread> threads_;  // last: started after everything they use exists
+};
+
+// Owned by the generator: dropping the generator stops the reading.
+class StopOnDrop {
+public:
+    explicit StopOnDrop(std::shared_ptr<ReadAhead> state) : state_(std::move(state)) {}
+    StopOnDrop(const StopOnDrop&) = delete;
+    StopOnDrop& operator=(const StopOnDrop&) = delete;
+    ~StopOnDrop() { state_->stop(); }
+    ReadAhead& operator*() const { return *state_; }
+
+private:
+    std::shared_ptr<ReadAhead> state_;
 };
 
 }  // namespace
 
 GeneStream::Generator read_ahead(std::size_t count, std::function<GeneSeries(std::size_t)> parse,
                                  std::size_t depth, std::size_t workers) {
-    auto state = std::make_shared<ReadAhead>(count, std::move(parse), depth, workers);
-    return [state]() { return state->next(); };
+    auto state =
+        std::make_shared<StopOnDrop>(std::make_shared<ReadAhead>(count, std::move(parse), depth, workers));
+    return [state]() { return (**state).next(); };
 }
 
 }  // namespace loomset

@@ -95,8 +95,8 @@ TEST(GeneFormats, ReadStandardInput) {
          {{"s1", "AC"}, {"s2", "GG"}}},
         {&kAli,
          "tags",
-         ">s1@x\nAC\n>s2\nGG\n>s3@a@b\nTT\n",
-         {{"s1_x", "AC"}, {"s2_", "GG"}, {"s3_ab", "TT"}}},
+         ">s1@x\nAC\n>s2\nGG\n>s3@a@b\nTT\n>s4 @c \f@\nAA\n",
+         {{"s1_x", "AC"}, {"s2_", "GG"}, {"s3_ab", "TT"}, {"s4_c", "AA"}}},
     };
     testing::TempDir dir;
     int n = 0;

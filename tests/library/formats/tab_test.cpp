@@ -79,6 +79,33 @@ TEST(TabFormat, UnnamedKeyLevelStaysRecognisable) {
     EXPECT_EQ(tab::dataframe_from_path(path).levels(), (std::vector<std::string>{"", "voucher"}));
 }
 
+// The first line begins with the first column's name: one that breaks the line or makes it
+// look like FASTA or NEXUS is refused, naming the column, instead of giving a file that is
+// not recognised as a tab file. Further on in the line such names are plain cells.
+TEST(TabFormat, FirstColumnNameThatHidesTheFormatIsRefused) {
+    testing::TempDir dir;
+    auto path = dir / "out.tsv";
+    for (const char* name : {"sp\nname", "sp\r", ">sp", "#Nexus sp"}) {
+        GeneSeries gene(Series("COI", SampleIndex{{name, "voucher"}, {{"Rana", "V1"}}},
+                               std::vector<std::optional<std::string>>{"AC"}));
+        try {
+            tab::stream_to_path(GeneStream(std::vector<GeneSeries>{gene}), path);
+            ADD_FAILURE() << "written: " << name;
+        } catch (const FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find("first column's name"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("out.tsv"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(path)) << name;
+
+        GeneSeries later(Series("COI", SampleIndex{{"voucher", name}, {{"V1", "Rana"}}},
+                                std::vector<std::optional<std::string>>{"AC"}));
+        tab::stream_to_path(GeneStream(std::vector<GeneSeries>{later}), path);
+        EXPECT_EQ(autodetect(path), std::pair(FileType::File, FileFormat::Tab)) << name;
+        EXPECT_EQ(tab::dataframe_from_path(path).levels(), (std::vector<std::string>{"voucher", name}));
+        std::filesystem::remove(path);
+    }
+}
+
 TEST(TabFormat, PrefixDecidesWhatIsAMarker) {
     testing::TempDir dir;
     auto path = dir / "seq.tsv";

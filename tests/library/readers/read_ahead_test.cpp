@@ -77,6 +77,43 @@ TEST(ReadAhead, ReadsNothingBeforeTheFirstDrawAndStaysWithinItsDepth) {
     }
 }
 
+// Readers whose workers wait for their consumers (depth reached) must not keep other
+// readers' workers from running, however many are open at once.
+TEST(ReadAhead, ManyOpenReadersEachGetTheirWorkers) {
+    constexpr std::size_t kReaders = 12;
+    std::vector<GeneStream::Generator> readers;
+    for (std::size_t r = 0; r < kReaders; ++r)
+        readers.push_back(read_ahead(
+            4, [](std::size_t i) { return gene(i); }, 1, 2));
+    for (auto& next : readers)
+        ASSERT_EQ(next()->name(), "gene0");
+    for (std::size_t i = 1; i < 4; ++i)
+        for (auto& next : readers)
+            ASSERT_EQ(next()->name(), "gene" + std::to_string(i));
+    for (auto& next : readers)
+        EXPECT_FALSE(next());
+}
+
+// A generator dropped half drawn, again and again: its workers finish and serve later reads.
+TEST(ReadAhead, ReadsDroppedHalfWayLeaveNothingRunning) {
+    for (int round = 0; round < 200; ++round) {
+        std::atomic<int> busy = 0;
+        {
+            auto next = read_ahead(
+                6,
+                [&](std::size_t i) {
+                    ++busy;
+                    std::this_thread::yield();
+                    --busy;
+                    return gene(i);
+                },
+                2, 2);
+            ASSERT_EQ(next()->name(), "gene0");
+        }
+        ASSERT_EQ(busy, 0) << "round " << round;
+    }
+}
+
 TEST(ReadAhead, NoItems) {
     bool called = false;
     auto next = read_ahead(0, [&](std::size_t i) {
