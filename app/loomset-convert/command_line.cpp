@@ -63,11 +63,9 @@ std::vector<OfferedWriter> writers() {
     std::vector<OfferedWriter> all;
     for (const auto& [name, format] : formats()) {
         for (FileType type : {FileType::File, FileType::Directory, FileType::ZipArchive}) {
-            try {
-                all.push_back({name, format, type, get_writer(type, format)});
-            } catch (const WriterNotFound&) {
-                // not every format comes in every container
-            }
+            // Not every format comes in every container.
+            if (const WriterFactory* factory = find_factory(writer_registry(), type, format))
+                all.push_back({name, format, type, (*factory)()});
         }
     }
     return all;
