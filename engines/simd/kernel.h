@@ -1,7 +1,7 @@
 #pragma once
-// How every engine chooses the instruction set of its column and pair kernels: each kernel
-// is compiled once per member of Kernel (functions with [[gnu::target]]), and the engine
-// runs the one active_kernel() names, or the widest narrower one it has.
+// How every engine chooses the instruction set of its column and pair kernels: a kernel is
+// compiled for some members of Kernel (functions with [[gnu::target]]), and the engine runs
+// the one active_kernel() names, or the widest narrower one it has.
 
 #include <vector>
 
