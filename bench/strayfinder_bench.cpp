@@ -19,6 +19,7 @@
 namespace {
 
 namespace sf = loomset::engines::stray_finder;
+namespace simd = loomset::engines::simd;
 
 class NullSink : public loomset::OutputSink {
 public:
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
             sizes.push_back({depth, length, 0.0});
         }
     }
-    std::cout << "kernel: " << sf::kernel_name(sf::best_kernel()) << "\n";
+    std::cout << "kernel: " << simd::kernel_name(simd::active_kernel()) << "\n";
     bool all_met = true;
     std::string summary;
     for (const Size& size : sizes) {
@@ -104,13 +105,13 @@ int main(int argc, char** argv) {
                   table.begin() + r * stride);
         rows.push_back(table.data() + r * stride);
     }
-    for (sf::MismatchKernel kernel : sf::supported_kernels()) {
+    for (simd::Kernel kernel : simd::supported_kernels()) {
         const auto start = std::chrono::steady_clock::now();
         const sf::MismatchTriangle counts = sf::count_mismatches(rows, stride, kernel);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::cout << "pair counts " << sizes.front().depth << "x" << sizes.front().length << " with "
-                  << sf::kernel_name(kernel) << ": " << seconds << " s (check " << counts(1, 0) << ")\n";
+                  << simd::kernel_name(kernel) << ": " << seconds << " s (check " << counts(1, 0) << ")\n";
     }
     std::cout << "summary: " << (all_met ? "PASS" : "FAIL") << " " << summary << "\n";
     return all_met ? 0 : 1;

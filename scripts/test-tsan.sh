@@ -11,5 +11,5 @@ if [[ ! -f "$build/build.ninja" ]]; then
 fi
 cmake --build "$build" --parallel "$(nproc)" --target threads_tests
 cd "$build"
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 1800 -R '^threads_tests$'
+# The sanitizer's options and suppressions (tests/tsan-qt.supp) are set on the test itself.
+ctest --output-on-failure --timeout 1800 -R '^threads_tests$'

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "library/writers/writer_registry.h"
+
 namespace loomset::convert_cli {
 
 namespace {
@@ -54,6 +56,18 @@ const std::vector<std::pair<std::string, FileFormat>>& formats() {
         {"tab", FileFormat::Tab},       {"partitionfinder", FileFormat::PartitionFinder},
         {"iqtree", FileFormat::IQTree},
     };
+    return all;
+}
+
+std::vector<OfferedWriter> writers() {
+    std::vector<OfferedWriter> all;
+    for (const auto& [name, format] : formats()) {
+        for (FileType type : {FileType::File, FileType::Directory, FileType::ZipArchive}) {
+            // Not every format comes in every container.
+            if (const WriterFactory* factory = find_factory(writer_registry(), type, format))
+                all.push_back({name, format, type, (*factory)()});
+        }
+    }
     return all;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Arguments of loomset-convert and the text forms of writer parameters.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "library/files/file_types.h"
 #include "library/model/field.h"
+#include "library/writers/file_writer.h"
 
 namespace loomset::convert_cli {
 
@@ -33,6 +35,18 @@ std::optional<FileType> parse_type(const std::string& text);
 std::optional<FileFormat> parse_format(const std::string& text);
 // The formats the command offers, in the order --help lists them.
 const std::vector<std::pair<std::string, FileFormat>>& formats();
+
+// A writer the command offers: the format's name as formats() spells it, the container, and
+// a fresh writer with its construction values.
+struct OfferedWriter {
+    std::string name;
+    FileFormat format;
+    FileType type;
+    std::unique_ptr<FileWriter> writer;
+};
+// One for every registered (format, container) pair: formats in the order of formats(), for
+// each the containers file, directory, zip.
+std::vector<OfferedWriter> writers();
 
 // The value `text` stands for in `field`: one of its listed values named by its text (in
 // any letter case where that names only one of them), else by the field's declared type.

@@ -24,24 +24,19 @@ void print_help() {
                  "TYPE    file, directory or zip\n"
                  "FORMAT  fasta, phylip, ali, nexus, tab, partitionfinder or iqtree (any case)\n\n"
                  "--set KEY=VALUE sets a parameter of the writer; the parameters of each format:\n";
-    for (const auto& [name, format] : convert_cli::formats()) {
-        for (FileType type : {FileType::File, FileType::Directory, FileType::ZipArchive}) {
-            std::unique_ptr<FileWriter> writer;
-            try {
-                writer = get_writer(type, format);
-            } catch (const Error&) {
-                continue;
-            }
-            std::cout << "\n" << name << " (" << description(type) << "):\n";
-            auto params = writer->params();  // keeps the group alive through the loop
-            for (const auto& param : *params) {
-                const auto* entry = std::get_if<std::shared_ptr<Field>>(&param);
-                if (!entry) continue;
-                const auto& field = *entry;
-                std::cout << "  " << field->key() << " = " << field->value().str() << "   " << field->label()
-                          << "; " << convert_cli::accepted_values(*field) << "\n";
-            }
-            break;
+    // Each format once, with the parameters of its first container.
+    std::optional<FileFormat> shown;
+    for (const auto& offered : convert_cli::writers()) {
+        if (shown == offered.format) continue;
+        shown = offered.format;
+        std::cout << "\n" << offered.name << " (" << description(offered.type) << "):\n";
+        auto params = offered.writer->params();  // keeps the group alive through the loop
+        for (const auto& param : *params) {
+            const auto* entry = std::get_if<std::shared_ptr<Field>>(&param);
+            if (!entry) continue;
+            const auto& field = *entry;
+            std::cout << "  " << field->key() << " = " << field->value().str() << "   " << field->label()
+                      << "; " << convert_cli::accepted_values(*field) << "\n";
         }
     }
 }

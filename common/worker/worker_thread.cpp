@@ -11,8 +11,12 @@ WorkerThread::~WorkerThread() {
     if (isRunning()) {
         requestInterruption();
         QThread::exit(-1);
-        wait();
     }
+    // Also once isRunning() is false: after emitting finished() (which a receiver may
+    // answer by deleting this object) the thread is still in QThread's own ending code,
+    // which calls this object's virtual metaObject(). Only QThread's destructor would wait
+    // for it, after this part of the object is gone.
+    wait();
 }
 
 void WorkerThread::check() {

@@ -16,6 +16,7 @@
 
 #include "engines/colsieve/column_counts.h"
 #include "engines/simd/gap_sets.h"
+#include "engines/simd/kernel.h"
 
 namespace loomset::engines::colsieve {
 
@@ -146,7 +147,7 @@ ColumnCounts count_columns_candidate(std::span<const std::string_view> rows, std
                                      std::string_view gap_chars, std::uint64_t min_top,
                                      std::uint64_t max_gaps) {
     const auto lut = make_gap_nibbles(gap_chars);
-    if (!lut || !__builtin_cpu_supports("avx2") || 2 * min_top <= rows.size()) {
+    if (!lut || simd::active_kernel() < simd::Kernel::avx2 || 2 * min_top <= rows.size()) {
         return count_columns_majority(rows, columns, gap_chars);
     }
     ColumnCounts out;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engines/simd/gap_sets.h"
+#include "engines/simd/kernel.h"
 
 namespace loomset::engines::colsieve {
 
@@ -54,22 +55,24 @@ template <std::size_t N>
     }
 }
 
-template <std::size_t N>
-[[gnu::always_inline]] inline void vote_rows(const std::string_view* rows, std::size_t r0, std::size_t r1,
-                                             std::size_t c0, std::size_t w, const GapBytes& set,
-                                             ChunkState& s) {
-    for (std::size_t r = r0; r < r1; ++r) {
-        const auto* p = reinterpret_cast<const std::uint8_t*>(rows[r].data()) + c0;
-        vote_row<N>(p, w, set, s.cand8.data(), s.votes8.data(), s.gaps8.data());
+// The rows [r0, r1) over the chunk's columns, for simd::by_gap_set_size.
+struct VoteRows {
+    template <std::size_t N>
+    [[gnu::always_inline]] static void run(const std::string_view* rows, std::size_t r0, std::size_t r1,
+                                           std::size_t c0, std::size_t w, const GapBytes& set,
+                                           ChunkState& s) {
+        for (std::size_t r = r0; r < r1; ++r) {
+            const auto* p = reinterpret_cast<const std::uint8_t*>(rows[r].data()) + c0;
+            vote_row<N>(p, w, set, s.cand8.data(), s.votes8.data(), s.gaps8.data());
+        }
     }
-}
+};
 
 // Majority vote per column of one chunk, with 8-bit state per block of rows merged into the
-// 32-bit vote after each block. Cloned for AVX2 where the CPU has it.
-__attribute__((target_clones("avx2", "default"))) void vote_chunk(const std::string_view* rows,
-                                                                  std::size_t row_count, std::size_t c0,
-                                                                  std::size_t w, const GapBytes& gap_set,
-                                                                  ChunkState& s) {
+// 32-bit vote after each block.
+[[gnu::always_inline]] inline void vote_chunk(const std::string_view* rows, std::size_t row_count,
+                                              std::size_t c0, std::size_t w, const GapBytes& gap_set,
+                                              ChunkState& s) {
     std::fill_n(s.cand.begin(), w, std::uint8_t{0});
     std::fill_n(s.votes.begin(), w, 0u);
     std::fill_n(s.gaps.begin(), w, 0u);
@@ -78,32 +81,7 @@ __attribute__((target_clones("avx2", "default"))) void vote_chunk(const std::str
         std::memset(s.cand8.data(), 0, w);
         std::memset(s.votes8.data(), 0, w);
         std::memset(s.gaps8.data(), 0, w);
-        switch (gap_set.size) {
-            case 1:
-                vote_rows<1>(rows, r0, r1, c0, w, gap_set, s);
-                break;
-            case 2:
-                vote_rows<2>(rows, r0, r1, c0, w, gap_set, s);
-                break;
-            case 3:
-                vote_rows<3>(rows, r0, r1, c0, w, gap_set, s);
-                break;
-            case 4:
-                vote_rows<4>(rows, r0, r1, c0, w, gap_set, s);
-                break;
-            case 5:
-                vote_rows<5>(rows, r0, r1, c0, w, gap_set, s);
-                break;
-            case 6:
-                vote_rows<6>(rows, r0, r1, c0, w, gap_set, s);
-                break;
-            case 7:
-                vote_rows<7>(rows, r0, r1, c0, w, gap_set, s);
-                break;
-            default:
-                vote_rows<0>(rows, r0, r1, c0, w, gap_set, s);
-                break;
-        }
+        simd::by_gap_set_size<VoteRows>(gap_set, rows, r0, r1, c0, w, gap_set, s);
         // Merging two votes keeps the majority of the union, if there is one.
         for (std::size_t j = 0; j < w; ++j) {
             s.gaps[j] += s.gaps8[j];
@@ -123,10 +101,8 @@ __attribute__((target_clones("avx2", "default"))) void vote_chunk(const std::str
 }
 
 // Counts the voted character of each column (only where a vote is left).
-__attribute__((target_clones("avx2", "default"))) void count_votes_chunk(const std::string_view* rows,
-                                                                         std::size_t row_count,
-                                                                         std::size_t c0, std::size_t w,
-                                                                         ChunkState& s) {
+[[gnu::always_inline]] inline void count_votes_chunk(const std::string_view* rows, std::size_t row_count,
+                                                     std::size_t c0, std::size_t w, ChunkState& s) {
     std::uint8_t* __restrict const hits8 = s.votes8.data();  // the block votes are merged by now
     const std::uint8_t* __restrict const cand = s.cand.data();
     std::fill_n(s.top.begin(), w, 0u);
@@ -147,6 +123,20 @@ __attribute__((target_clones("avx2", "default"))) void count_votes_chunk(const s
     }
 }
 
+// One chunk's vote and count, compiled for each instruction set it vectorises for.
+void majority_chunk_generic(const std::string_view* rows, std::size_t row_count, std::size_t c0,
+                            std::size_t w, const GapBytes& gap_set, ChunkState& s) {
+    vote_chunk(rows, row_count, c0, w, gap_set, s);
+    count_votes_chunk(rows, row_count, c0, w, s);
+}
+
+[[gnu::target("avx2")]] void majority_chunk_avx2(const std::string_view* rows, std::size_t row_count,
+                                                 std::size_t c0, std::size_t w, const GapBytes& gap_set,
+                                                 ChunkState& s) {
+    vote_chunk(rows, row_count, c0, w, gap_set, s);
+    count_votes_chunk(rows, row_count, c0, w, s);
+}
+
 }  // namespace
 
 ColumnCounts count_columns_majority(std::span<const std::string_view> rows, std::size_t columns,
@@ -156,11 +146,12 @@ ColumnCounts count_columns_majority(std::span<const std::string_view> rows, std:
     out.top.resize(columns);
     if (rows.empty()) return out;
     const GapBytes gap_set = make_gap_bytes(gap_chars);
+    const auto majority_chunk =
+        simd::active_kernel() >= simd::Kernel::avx2 ? majority_chunk_avx2 : majority_chunk_generic;
     ChunkState state(std::min(kChunk, columns));
     for (std::size_t c0 = 0; c0 < columns; c0 += kChunk) {
         const std::size_t w = std::min(kChunk, columns - c0);
-        vote_chunk(rows.data(), rows.size(), c0, w, gap_set, state);
-        count_votes_chunk(rows.data(), rows.size(), c0, w, state);
+        majority_chunk(rows.data(), rows.size(), c0, w, gap_set, state);
         std::copy_n(state.gaps.begin(), w, out.gaps.begin() + static_cast<std::ptrdiff_t>(c0));
         std::copy_n(state.top.begin(), w, out.top.begin() + static_cast<std::ptrdiff_t>(c0));
     }

@@ -13,6 +13,7 @@
 
 #include "engines/parewise/gap_counts_avx2.h"
 #include "engines/simd/gap_sets.h"
+#include "engines/simd/kernel.h"
 
 namespace loomset::engines::parewise {
 
@@ -60,7 +61,7 @@ constexpr std::size_t kPrefetchAhead = 2048;
 bool count_site_gaps_avx2(std::span<const std::string_view> rows, std::size_t columns,
                           const GapChars& gap_chars, std::vector<std::uint32_t>& gaps) {
     const auto lut = simd::make_gap_nibbles(std::string_view(gap_chars.data(), gap_chars.size()));
-    if (!lut || !__builtin_cpu_supports("avx2")) return false;
+    if (!lut || !simd::cpu_has(simd::Kernel::avx2)) return false;
 
     gaps.assign(columns, 0);
     const std::size_t w = columns - columns % 32;

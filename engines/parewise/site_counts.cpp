@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "engines/parewise/site_counts_avx2.h"
 #include "engines/parewise/site_counts_avx512.h"
 #include "engines/simd/gap_sets.h"
+#include "engines/simd/kernel.h"
 
 namespace loomset::engines::parewise {
 
@@ -89,45 +89,21 @@ template <std::size_t N, bool Classify>
     }
 }
 
-template <std::size_t N, bool Classify>
-[[gnu::always_inline]] inline void scan_rows(const std::string_view* rows, std::size_t r0, std::size_t r1,
-                                             std::size_t c0, std::size_t w, const GapBytes& set,
-                                             ChunkState& s) {
-    for (std::size_t r = r0; r < r1; ++r)
-        scan_row<N, Classify>(row_at(rows[r], c0), w, set, s);
-}
-
+// The rows [r0, r1) over the chunk's sites, for simd::by_gap_set_size.
 template <bool Classify>
-[[gnu::always_inline]] inline void scan_block(const std::string_view* rows, std::size_t r0, std::size_t r1,
-                                              std::size_t c0, std::size_t w, const GapBytes& set,
-                                              ChunkState& s) {
-    switch (set.size) {
-        case 1:
-            scan_rows<1, Classify>(rows, r0, r1, c0, w, set, s);
-            break;
-        case 2:
-            scan_rows<2, Classify>(rows, r0, r1, c0, w, set, s);
-            break;
-        case 3:
-            scan_rows<3, Classify>(rows, r0, r1, c0, w, set, s);
-            break;
-        case 4:
-            scan_rows<4, Classify>(rows, r0, r1, c0, w, set, s);
-            break;
-        case 5:
-            scan_rows<5, Classify>(rows, r0, r1, c0, w, set, s);
-            break;
-        default:
-            scan_rows<0, Classify>(rows, r0, r1, c0, w, set, s);
-            break;
+struct ScanRows {
+    template <std::size_t N>
+    [[gnu::always_inline]] static void run(const std::string_view* rows, std::size_t r0, std::size_t r1,
+                                           std::size_t c0, std::size_t w, const GapBytes& set,
+                                           ChunkState& s) {
+        for (std::size_t r = r0; r < r1; ++r)
+            scan_row<N, Classify>(row_at(rows[r], c0), w, set, s);
     }
-}
+};
 
-// Cloned for AVX2 where the CPU has it.
-__attribute__((target_clones("avx2", "default"))) void scan_chunk(const std::string_view* rows,
-                                                                  std::size_t row_count, std::size_t c0,
-                                                                  std::size_t w, const GapBytes& gap_bytes,
-                                                                  bool classify, ChunkState& s) {
+[[gnu::always_inline]] inline void scan_chunk_body(const std::string_view* rows, std::size_t row_count,
+                                                   std::size_t c0, std::size_t w, const GapBytes& gap_bytes,
+                                                   bool classify, ChunkState& s) {
     std::fill_n(s.gaps.begin(), w, 0u);
     for (auto* arr : {&s.a, &s.ca, &s.b, &s.cb, &s.co})
         std::fill_n(arr->begin(), w, std::uint8_t{0});
@@ -135,13 +111,32 @@ __attribute__((target_clones("avx2", "default"))) void scan_chunk(const std::str
         const std::size_t r1 = std::min(row_count, r0 + kBlockRows);
         std::memset(s.gaps8.data(), 0, w);
         if (classify) {
-            scan_block<true>(rows, r0, r1, c0, w, gap_bytes, s);
+            simd::by_gap_set_size<ScanRows<true>>(gap_bytes, rows, r0, r1, c0, w, gap_bytes, s);
         } else {
-            scan_block<false>(rows, r0, r1, c0, w, gap_bytes, s);
+            simd::by_gap_set_size<ScanRows<false>>(gap_bytes, rows, r0, r1, c0, w, gap_bytes, s);
         }
         for (std::size_t j = 0; j < w; ++j)
             s.gaps[j] += s.gaps8[j];
     }
+}
+
+// The generic pass over one chunk, compiled for each instruction set it vectorises for.
+void scan_chunk_generic(const std::string_view* rows, std::size_t row_count, std::size_t c0, std::size_t w,
+                        const GapBytes& gap_bytes, bool classify, ChunkState& s) {
+    scan_chunk_body(rows, row_count, c0, w, gap_bytes, classify, s);
+}
+
+[[gnu::target("avx2")]] void scan_chunk_avx2(const std::string_view* rows, std::size_t row_count,
+                                             std::size_t c0, std::size_t w, const GapBytes& gap_bytes,
+                                             bool classify, ChunkState& s) {
+    scan_chunk_body(rows, row_count, c0, w, gap_bytes, classify, s);
+}
+
+using ScanChunk = void (*)(const std::string_view*, std::size_t, std::size_t, std::size_t, const GapBytes&,
+                           bool, ChunkState&);
+
+ScanChunk scan_chunk_for(simd::Kernel kernel) {
+    return kernel >= simd::Kernel::avx2 ? scan_chunk_avx2 : scan_chunk_generic;
 }
 
 // Which characters a site holds once and at least twice (bit per upper-cased byte).
@@ -215,28 +210,15 @@ void count_tile(std::span<const std::string_view> rows, const std::size_t* sites
 
 }  // namespace
 
-SiteKernel site_kernel() {
-    static const SiteKernel kernel = [] {
-        const char* value = std::getenv("LOOMSET_PAREWISE_KERNEL");
-        const std::string_view name = value != nullptr ? value : "";
-        if (name == "avx512") return SiteKernel::avx512;
-        if (name == "avx2") return SiteKernel::avx2;
-        if (name == "generic") return SiteKernel::generic;
-        return SiteKernel::automatic;
-    }();
-    return kernel;
-}
-
 std::vector<std::uint32_t> count_site_gaps(std::span<const std::string_view> rows, std::size_t columns,
                                            const GapChars& gap_chars) {
     std::vector<std::uint32_t> gaps;
-    const SiteKernel kernel = site_kernel();
-    const bool avx512 = kernel == SiteKernel::automatic || kernel == SiteKernel::avx512;
-    const bool avx2 = avx512 || kernel == SiteKernel::avx2;
-    if (avx512 && count_site_gaps_avx512(rows, columns, gap_chars, gaps)) return gaps;
-    if (avx2 && count_site_gaps_avx2(rows, columns, gap_chars, gaps)) return gaps;
+    const simd::Kernel kernel = simd::active_kernel();
+    if (kernel >= simd::Kernel::avx512 && count_site_gaps_avx512(rows, columns, gap_chars, gaps)) return gaps;
+    if (kernel >= simd::Kernel::avx2 && count_site_gaps_avx2(rows, columns, gap_chars, gaps)) return gaps;
     gaps.resize(columns);
     const GapBytes gap_bytes = make_gap_bytes(gap_chars);
+    const ScanChunk scan_chunk = scan_chunk_for(kernel);
     ChunkState state(std::min(kChunk, columns));
     for (std::size_t c0 = 0; c0 < columns; c0 += kChunk) {
         const std::size_t w = std::min(kChunk, columns - c0);
@@ -248,9 +230,8 @@ std::vector<std::uint32_t> count_site_gaps(std::span<const std::string_view> row
 
 SiteCounts count_and_classify_sites(std::span<const std::string_view> rows, std::size_t columns,
                                     const GapChars& gap_chars) {
-    const SiteKernel kernel = site_kernel();
-    for (SiteKernel k : {SiteKernel::avx512, SiteKernel::avx2}) {
-        if (kernel == SiteKernel::automatic || kernel <= k) {
+    for (simd::Kernel k : {simd::Kernel::avx512, simd::Kernel::avx2}) {
+        if (k <= simd::active_kernel()) {
             if (auto counts = count_and_classify_sites_with(k, rows, columns, gap_chars))
                 return *std::move(counts);
         }
@@ -258,20 +239,18 @@ SiteCounts count_and_classify_sites(std::span<const std::string_view> rows, std:
     return count_and_classify_sites_generic(rows, columns, gap_chars);
 }
 
-std::optional<SiteCounts> count_and_classify_sites_with(SiteKernel kernel,
+std::optional<SiteCounts> count_and_classify_sites_with(simd::Kernel kernel,
                                                         std::span<const std::string_view> rows,
                                                         std::size_t columns, const GapChars& gap_chars) {
     SiteCounts out;
     std::vector<std::size_t> open;
     switch (kernel) {
-        case SiteKernel::automatic:
-            return count_and_classify_sites(rows, columns, gap_chars);
-        case SiteKernel::generic:
+        case simd::Kernel::generic:
             return count_and_classify_sites_generic(rows, columns, gap_chars);
-        case SiteKernel::avx512:
+        case simd::Kernel::avx512:
             if (!count_and_classify_sites_avx512(rows, columns, gap_chars, out, open)) return std::nullopt;
             break;
-        case SiteKernel::avx2:
+        case simd::Kernel::avx2:
             if (!count_and_classify_sites_avx2(rows, columns, gap_chars, out, open)) return std::nullopt;
             break;
     }
@@ -286,6 +265,7 @@ SiteCounts count_and_classify_sites_generic(std::span<const std::string_view> ro
     std::vector<std::size_t> open;
     out.gaps.resize(columns);
     out.classes.resize(columns);
+    const ScanChunk scan_chunk = scan_chunk_for(simd::active_kernel());
     ChunkState state(std::min(kChunk, columns));
     for (std::size_t c0 = 0; c0 < columns; c0 += kChunk) {
         const std::size_t w = std::min(kChunk, columns - c0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engines/parewise/types.h"
+#include "engines/simd/kernel.h"
 
 namespace loomset::engines::parewise {
 
@@ -30,25 +31,16 @@ struct SiteCounts {
 // Sites per chunk of the generic pass (public so that tests cross several chunks).
 inline constexpr std::size_t kGenericSiteChunk = 32768;
 
-// The passes that count gaps and classes: hand-written for AVX-512 (BW and VBMI) or for AVX2,
-// or the generic one below; ordered from the widest.
-enum class SiteKernel { automatic, avx512, avx2, generic };
-
-// The kernel the counts start from, read once from the environment variable
-// LOOMSET_PAREWISE_KERNEL: "avx512", "avx2" or "generic" start from that one (to measure the
-// narrower passes on a wider CPU); unset or anything else: `automatic`. The counts fall back
-// from a kernel the CPU lacks to the next narrower one.
-SiteKernel site_kernel();
-
-// Gap counts and classes in one pass: with the widest vector pass the CPU has, starting from
-// site_kernel() (sites holding other bytes than letters and gap characters are then counted
-// exactly afterwards), otherwise the generic pass below.
+// Gap counts and classes in one pass: with the widest hand-written vector pass (AVX-512 with
+// VBMI, or AVX2) up to simd::active_kernel() that takes these gap characters (sites holding
+// other bytes than letters and gap characters are then counted exactly afterwards), otherwise
+// the generic pass below.
 SiteCounts count_and_classify_sites(std::span<const std::string_view> rows, std::size_t columns,
                                     const GapChars& gap_chars);
 
 // The same with the given kernel only: nothing when the CPU lacks it or it cannot take these
-// gap characters (`automatic` always counts).
-std::optional<SiteCounts> count_and_classify_sites_with(SiteKernel kernel,
+// gap characters (`generic` always counts).
+std::optional<SiteCounts> count_and_classify_sites_with(simd::Kernel kernel,
                                                         std::span<const std::string_view> rows,
                                                         std::size_t columns, const GapChars& gap_chars);
 

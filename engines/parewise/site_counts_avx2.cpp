@@ -25,6 +25,8 @@
 #include <memory>
 #include <new>
 
+#include "engines/simd/kernel.h"
+
 namespace loomset::engines::parewise {
 
 namespace {
@@ -242,7 +244,7 @@ bool count_and_classify_sites_avx2(std::span<const std::string_view> rows, std::
                                    const GapChars& gap_chars, SiteCounts& out,
                                    std::vector<std::size_t>& unresolved) {
     Tables tables;
-    if (!make_tables(gap_chars, tables) || !__builtin_cpu_supports("avx2")) return false;
+    if (!make_tables(gap_chars, tables) || !simd::cpu_has(simd::Kernel::avx2)) return false;
     out.gaps.assign(columns, 0);
     out.classes.assign(columns, SiteClassificationType::other);
     unresolved.clear();

@@ -21,6 +21,7 @@
 #include <new>
 
 #include "engines/parewise/site_counts_avx512.h"
+#include "engines/simd/kernel.h"
 
 namespace loomset::engines::parewise {
 
@@ -192,8 +193,7 @@ std::uint32_t group_bytes(const std::uint8_t* s, std::size_t first, std::size_t 
 }
 
 bool cpu_supported() {
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vbmi");
+    return simd::cpu_has_avx512_vbmi();
 }
 
 // Runs the pass over every chunk of sites: adds the gap counts to `gaps` (sized to the sites,

@@ -47,6 +47,31 @@ template <std::size_t N>
     }
 }
 
+// Runs Pass::template run<N>(args...) with N the number of gap characters where the loops
+// unroll their compares (1 to 7), else with N = 0 (the table look-up of gap_flag): the one
+// place that turns a set's size into a kernel's N.
+template <class Pass, class... Args>
+[[gnu::always_inline]] inline void by_gap_set_size(const GapBytes& set, Args&&... args) {
+    switch (set.size) {
+        case 1:
+            return Pass::template run<1>(args...);
+        case 2:
+            return Pass::template run<2>(args...);
+        case 3:
+            return Pass::template run<3>(args...);
+        case 4:
+            return Pass::template run<4>(args...);
+        case 5:
+            return Pass::template run<5>(args...);
+        case 6:
+            return Pass::template run<6>(args...);
+        case 7:
+            return Pass::template run<7>(args...);
+        default:
+            return Pass::template run<0>(args...);
+    }
+}
+
 // x is a gap exactly when lo[x & 15] & hi[x >> 4] is non-zero (each table repeated in both
 // 16-byte lanes, as the byte shuffle looks up within a lane).
 struct GapNibbles {

@@ -107,21 +107,21 @@ void match_block_generic(const std::uint8_t* const* x, const std::uint8_t* const
 }
 #endif
 
-BlockFunction block_function(MismatchKernel kernel) {
+BlockFunction block_function(simd::Kernel kernel) {
     switch (kernel) {
-        case MismatchKernel::Generic:
+        case simd::Kernel::generic:
             return match_block_generic;
 #ifdef LOOMSET_X86_KERNELS
-        case MismatchKernel::Avx2:
+        case simd::Kernel::avx2:
             return match_block_avx2;
-        case MismatchKernel::Avx512:
+        case simd::Kernel::avx512:
             return match_block_avx512;
 #else
         default:
             break;
 #endif
     }
-    throw InternalError(std::string("Mismatch kernel not built: ") + kernel_name(kernel));
+    throw InternalError(std::string("Mismatch kernel not built: ") + simd::kernel_name(kernel));
 }
 
 }  // namespace
@@ -134,42 +134,13 @@ void MismatchTriangle::row(std::size_t i, std::vector<std::uint32_t>& out) const
         out[j] = data_[index(j, i)];
 }
 
-const char* kernel_name(MismatchKernel kernel) {
-    switch (kernel) {
-        case MismatchKernel::Generic:
-            return "generic";
-        case MismatchKernel::Avx2:
-            return "avx2";
-        case MismatchKernel::Avx512:
-            return "avx512bw";
-    }
-    return "unknown";
-}
-
-std::vector<MismatchKernel> supported_kernels() {
-    std::vector<MismatchKernel> kernels{MismatchKernel::Generic};
-#ifdef LOOMSET_X86_KERNELS
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) kernels.push_back(MismatchKernel::Avx2);
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) {
-        kernels.push_back(MismatchKernel::Avx512);
-    }
-#endif
-    return kernels;
-}
-
-MismatchKernel best_kernel() {
-    static const MismatchKernel best = supported_kernels().back();
-    return best;
-}
-
 MismatchTriangle count_mismatches(std::span<const std::uint8_t* const> rows, std::size_t stride,
                                   const std::function<void(std::size_t)>& rows_done) {
-    return count_mismatches(rows, stride, best_kernel(), rows_done);
+    return count_mismatches(rows, stride, simd::active_kernel(), rows_done);
 }
 
 MismatchTriangle count_mismatches(std::span<const std::uint8_t* const> rows, std::size_t stride,
-                                  MismatchKernel kernel, const std::function<void(std::size_t)>& rows_done) {
+                                  simd::Kernel kernel, const std::function<void(std::size_t)>& rows_done) {
     if (stride % 64 != 0) throw InternalError("Comparison rows must be padded to 64 bytes.");
     const BlockFunction block = block_function(kernel);
     const std::size_t n = rows.size();

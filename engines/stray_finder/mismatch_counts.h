@@ -15,6 +15,8 @@
 #include <span>
 #include <vector>
 
+#include "engines/simd/kernel.h"
+
 namespace loomset::engines::stray_finder {
 
 // Symmetric matrix with a zero diagonal, stored as its lower triangle.
@@ -42,21 +44,14 @@ private:
     std::vector<std::uint32_t> data_;
 };
 
-// Instruction sets of the counting kernel. All give the same counts; the fastest one the machine
-// supports is used unless a caller (a test) asks for another.
-enum class MismatchKernel { Generic, Avx2, Avx512 };
-
-const char* kernel_name(MismatchKernel kernel);
-std::vector<MismatchKernel> supported_kernels();
-MismatchKernel best_kernel();
-
 // Counts, for every pair of `rows` (each `stride` bytes, a multiple of 64, padding equal in all
-// rows), the bytes that differ. Rows are filled in order, each against the rows before it;
+// rows), the bytes that differ, with simd::active_kernel() or the given kernel (all give the
+// same counts). Rows are filled in order, each against the rows before it;
 // `rows_done(count)` is called after each row with the number of rows finished so far.
 MismatchTriangle count_mismatches(std::span<const std::uint8_t* const> rows, std::size_t stride,
                                   const std::function<void(std::size_t)>& rows_done = {});
 MismatchTriangle count_mismatches(std::span<const std::uint8_t* const> rows, std::size_t stride,
-                                  MismatchKernel kernel,
+                                  simd::Kernel kernel,
                                   const std::function<void(std::size_t)>& rows_done = {});
 
 }  // namespace loomset::engines::stray_finder

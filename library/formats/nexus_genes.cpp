@@ -6,7 +6,7 @@
 
 #include "library/formats/format_error.h"
 #include "library/formats/nexus.h"
-#include "library/formats/nexus_reader.h"
+#include "library/formats/nexus_interpreter.h"
 #include "library/util/output.h"
 
 namespace loomset::nexus {
@@ -43,7 +43,7 @@ std::optional<long> whole_number(const std::string& text) {
 // Blocks are matched to charsets by order alone, so a block is only taken for a charset
 // when it covers exactly the charset's columns; otherwise the columns would be labelled
 // with the wrong marker.
-bool NexusReader::blocks_fit_charsets() const {
+bool CommandInterpreter::blocks_fit_charsets() const {
     long offset = 0;
     std::size_t k = 0;
     for (const auto& [start, entry] : charsets_) {
@@ -57,7 +57,7 @@ bool NexusReader::blocks_fit_charsets() const {
     return true;
 }
 
-GeneDataFrame NexusReader::build() && {
+GeneDataFrame CommandInterpreter::build() && {
     GeneSeries metadata(std::nullopt, 0, 0, GeneSeries::defaults.codon_names, missings_, gaps_);
     std::vector<GeneDataFrame::Column> columns;
     if (table_.blocks.size() == charsets_.size() && blocks_fit_charsets()) {
@@ -99,10 +99,10 @@ GeneDataFrame NexusReader::build() && {
 GeneDataFrame dataframe_from_path(const PathLike& path) {
     Tokenizer tokenizer(open_read(path), path);
     CommandSplitter commands(tokenizer, path);
-    NexusReader reader(path);
+    CommandInterpreter interpreter(path);
     while (auto command = commands.next())
-        reader.execute(*command);
-    return std::move(reader).build();
+        interpreter.execute(*command);
+    return std::move(interpreter).build();
 }
 
 GeneStream stream_from_path(const PathLike& path) {

@@ -1,12 +1,9 @@
 #include "library/readers/readers.h"
 
-#include <map>
-
 #include "library/files/autodetect.h"
-#include "library/formats/ali.h"
-#include "library/formats/fasta.h"
+#include "library/files/registry.h"
+#include "library/formats/gene_io.h"
 #include "library/formats/nexus.h"
-#include "library/formats/phylip.h"
 #include "library/formats/tab.h"
 #include "library/operators/invalid_gene_series.h"
 #include "library/operators/sequences.h"
@@ -35,42 +32,25 @@ private:
     OpCheckValid check_;
 };
 
-struct GeneIO {
-    GeneSeries (*from_path)(const PathLike&);
-};
-
 // Every space (U+0020) deleted from every sequence.
 GeneSeries without_spaces(GeneSeries gene) {
     static const CharTranslation spaces{{' ', std::nullopt}};
     return *OpTranslateSequences(spaces).call(gene);
 }
 
-GeneIO gene_io(FileFormat format) {
-    switch (format) {
-        case FileFormat::Fasta:
-            return {fasta::gene_from_path};
-        case FileFormat::Phylip:
-            return {phylip::gene_from_path};
-        case FileFormat::Ali:
-            return {ali::gene_from_path};
-        default:
-            throw InternalError("no gene format module for " + std::string(description(format)));
-    }
-}
-
 // FASTA, PHYLIP and ALI, in a single file, a folder or a zip archive.
 class GeneReader : public FileReader {
 public:
-    GeneReader(FileType type, FileFormat format) : type_(type), format_(format), io_(gene_io(format)) {}
+    GeneReader(FileType type, FileFormat format) : type_(type), io_(gene_io(format)) {}
     FileType type() const override { return type_; }
-    FileFormat format() const override { return format_; }
+    FileFormat format() const override { return io_.format; }
 
 protected:
     // The spaces go as each gene is parsed, on the thread that parses it (see read_ahead).
     GeneStream apply_filter(GeneStream stream) override { return stream.pipe(OpCheckValidInput()); }
 
     GeneStream::Generator read(const fs::path& path) override {
-        auto parse = io_.from_path;
+        auto parse = io_.gene_from_path;
         auto from_path = [parse](const PathLike& p) { return without_spaces(parse(p)); };
         switch (type_) {
             case FileType::File: {
@@ -104,8 +84,7 @@ protected:
 
 private:
     FileType type_;
-    FileFormat format_;
-    GeneIO io_;
+    const GeneIO& io_;
 };
 
 // Hands out the genes of an already parsed stream one at a time.
@@ -114,7 +93,7 @@ GeneStream::Generator from_stream(GeneStream stream) {
     return [shared]() { return shared->next(); };
 }
 
-class NexusReader : public FileReader {
+class NexusFileReader : public FileReader {
 public:
     FileType type() const override { return FileType::File; }
     FileFormat format() const override { return FileFormat::Nexus; }
@@ -160,14 +139,14 @@ public:
 using ReaderFactory = std::function<std::unique_ptr<FileReader>()>;
 using LoaderFactory = std::function<std::unique_ptr<FileLoader>()>;
 
-const std::map<FileType, std::map<FileFormat, ReaderFactory>>& reader_registry() {
+const Registry<ReaderFactory>& reader_registry() {
     static const auto registry = [] {
-        std::map<FileType, std::map<FileFormat, ReaderFactory>> r;
+        Registry<ReaderFactory> r;
         for (FileType type : {FileType::File, FileType::Directory, FileType::ZipArchive}) {
             for (FileFormat format : {FileFormat::Fasta, FileFormat::Phylip, FileFormat::Ali})
                 r[type][format] = [type, format] { return std::make_unique<GeneReader>(type, format); };
         }
-        r[FileType::File][FileFormat::Nexus] = [] { return std::make_unique<NexusReader>(); };
+        r[FileType::File][FileFormat::Nexus] = [] { return std::make_unique<NexusFileReader>(); };
         r[FileType::File][FileFormat::Tab] = [] {
             auto reader = std::make_unique<TabFileReader>();
             reader->update();
@@ -178,8 +157,8 @@ const std::map<FileType, std::map<FileFormat, ReaderFactory>>& reader_registry()
     return registry;
 }
 
-const std::map<FileType, std::map<FileFormat, LoaderFactory>>& loader_registry() {
-    static const std::map<FileType, std::map<FileFormat, LoaderFactory>> registry = {
+const Registry<LoaderFactory>& loader_registry() {
+    static const Registry<LoaderFactory> registry = {
         {FileType::File,
          {{FileFormat::Tab,
            [] {
@@ -191,15 +170,6 @@ const std::map<FileType, std::map<FileFormat, LoaderFactory>>& loader_registry()
            [] { return std::unique_ptr<FileLoader>(std::make_unique<NexusFileLoader>()); }}}},
     };
     return registry;
-}
-
-template <typename Registry>
-auto find_factory(const Registry& registry, FileType type, FileFormat format) -> const
-    typename Registry::mapped_type::mapped_type* {
-    auto by_type = registry.find(type);
-    if (by_type == registry.end()) return nullptr;
-    auto by_format = by_type->second.find(format);
-    return by_format == by_type->second.end() ? nullptr : &by_format->second;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace loomset {
 
@@ -12,6 +13,16 @@ class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
     virtual const char* kind() const noexcept { return "Error"; }
+
+    // Replaces every `from` in the message by `to`, keeping the error's kind and what it
+    // carries: for a caller that corrects the context of a message (a path) and rethrows.
+    void replace_in_message(std::string_view from, std::string_view to) {
+        if (from.empty()) return;
+        std::string text = what();
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        std::runtime_error::operator=(std::runtime_error(text));
+    }
 };
 
 // An error in the program itself (a caller broke a contract), not in the user's data.

@@ -7,7 +7,6 @@
 #include "library/formats/gene_text.h"
 #include "library/util/error.h"
 #include "library/writers/name_checks.h"
-#include "library/writers/phylip_names.h"
 
 namespace loomset {
 

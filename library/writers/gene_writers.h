@@ -1,31 +1,28 @@
 #pragma once
 // Writers of the single-gene formats FASTA, PHYLIP and ALI. One scheme serves all nine:
-// a gene writer holds the format module (GeneIO) and a container behaviour, either one
-// concatenated file, a folder with one file per marker, or a zip archive with one entry
-// per marker.
+// a gene writer holds the format module (GeneIO), the check of the sample names the format
+// cannot hold, and a container behaviour, either one concatenated file, a folder with one
+// file per marker, or a zip archive with one entry per marker.
 
 #include <string_view>
 
 #include "library/files/path_like.h"
+#include "library/formats/gene_io.h"
 #include "library/writers/concatenated_matrix.h"
 #include "library/writers/file_writer.h"
 
 namespace loomset {
 
-// A format module as the gene writers use it.
-struct GeneIO {
-    FileFormat format;
-    // Writes one gene (per-marker outputs).
-    void (*gene_to_path)(const GeneSeries& gene, const PathLike& path);
-    // Writes the concatenated matrix (single-file outputs).
-    void (*matrix_to_path)(const ConcatenatedMatrix& matrix, const PathLike& path);
-};
-
 class GeneWriter : public FileWriter {
 public:
     LOOMSET_PARAMS(GeneWriter, FileWriter, writer_params::drop_empty())
 
-    GeneWriter(FileType container, GeneIO io);
+    // Fails naming the file, the sample and the marker when the format cannot hold `name`.
+    using NameCheck = void (*)(std::string_view name, std::string_view marker, const PathLike& path);
+    // Writes the concatenated matrix (single-file outputs).
+    using MatrixToPath = void (*)(const ConcatenatedMatrix& matrix, const PathLike& path);
+
+    GeneWriter(FileType container, FileFormat format, NameCheck check_name, MatrixToPath matrix_to_path);
 
     FileType type() const override { return container_; }
     FileFormat format() const override { return io_.format; }
@@ -41,8 +38,12 @@ private:
     void write_concatenated(GeneStream stream, const std::filesystem::path& path) const;
     void write_folder(GeneStream stream, const std::filesystem::path& path) const;
     void write_zip(GeneStream stream, const std::filesystem::path& path) const;
+    // One marker's file: its sample names checked, then the format module's gene_to_path.
+    void gene_to_path(const GeneSeries& gene, const PathLike& path) const;
     FileType container_;
-    GeneIO io_;
+    const GeneIO& io_;
+    NameCheck check_name_;
+    MatrixToPath matrix_to_path_;
 };
 
 // FASTA and ALI writers refuse sample names holding a line break.

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "library/files/path_like.h"
-#include "library/model/gene_series.h"
 
 namespace loomset {
 
@@ -18,8 +17,10 @@ std::string rename_advice(std::string_view what);
 // break, which ends a name in every line-based format.
 void require_single_line_name(std::string_view name, std::string_view marker, const PathLike& path);
 
-// The check for every sample of a gene, then the format module's gene_to_path.
-void fasta_gene_to_path(const GeneSeries& gene, const PathLike& path);
-void ali_gene_to_path(const GeneSeries& gene, const PathLike& path);
+// PHYLIP readers split a line at its first space (and at line ends), so a sample name that
+// holds white space would come back as a shorter name and a sequence starting with the rest
+// of it. Fails naming the file, the sample and (when given) the marker when `name` holds
+// white space.
+void require_phylip_name(std::string_view name, std::string_view marker, const PathLike& path);
 
 }  // namespace loomset

@@ -10,9 +10,6 @@
 #include <random>
 #include <vector>
 
-#include "library/formats/format_error.h"
-#include "library/model/gene_dataframe.h"
-#include "library/operators/invalid_gene_series.h"
 #include "library/util/error.h"
 
 namespace loomset {
@@ -60,13 +57,6 @@ fs::path without_trailing_separator(fs::path path) {
     if (!path.has_filename() && path.has_parent_path() && path.parent_path() != path)
         path = path.parent_path();
     return path;
-}
-
-std::string replace_all(std::string text, const std::string& what, const std::string& with) {
-    if (what.empty()) return text;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
 }
 
 }  // namespace
@@ -120,23 +110,12 @@ void StagedOutput::move_entries_into_destination() {
 }
 
 void StagedOutput::rethrow_for_destination() const {
-    const std::string staged = staged_.string();
-    const std::string destination = destination_.string();
-    auto fix = [&](const std::exception& e) { return replace_all(e.what(), staged, destination); };
     try {
         throw;
-    } catch (const InvalidGeneSeries& e) {
-        throw InvalidGeneSeries(e.gene(), fix(e));
-    } catch (const BadGeneJoin& e) {
-        throw BadGeneJoin(fix(e), e.existing, e.incoming);
-    } catch (const FormatError& e) {
-        throw FormatError(fix(e));
-    } catch (const OSError& e) {
-        throw OSError(fix(e));
-    } catch (const ValueError& e) {
-        throw ValueError(fix(e));
-    } catch (const InternalError& e) {
-        throw InternalError(fix(e));
+    } catch (Error& e) {
+        // Every kind, with what it carries: the user never sees the hidden temporary's name.
+        e.replace_in_message(staged_.string(), destination_.string());
+        throw;
     }
 }
 

@@ -31,8 +31,9 @@ public:
     // replaces the file of that name there and the other files stay.
     void commit();
 
-    // Runs `write` on the staged path and commits; any error of `write` is raised again
-    // with the staged path replaced by the destination in its message.
+    // Runs `write` on the staged path and commits; an error of any loomset kind is raised
+    // again with the staged path replaced by the destination in its message (other
+    // exceptions pass unchanged).
     template <class F>
     void run(F&& write) {
         try {

@@ -39,9 +39,9 @@ std::map<FileFormat, WriterFactory> per_marker_writers(FileType container) {
 
 }  // namespace
 
-const std::map<FileType, std::map<FileFormat, WriterFactory>>& writer_registry() {
+const Registry<WriterFactory>& writer_registry() {
     static const auto registry = [] {
-        std::map<FileType, std::map<FileFormat, WriterFactory>> table;
+        Registry<WriterFactory> table;
         table[FileType::File] = gene_writers(FileType::File);
         table[FileType::File].emplace(FileFormat::Nexus, single<NexusWriter>());
         table[FileType::File].emplace(FileFormat::Tab, single<TabWriter>());
@@ -53,13 +53,9 @@ const std::map<FileType, std::map<FileFormat, WriterFactory>>& writer_registry()
 }
 
 std::unique_ptr<FileWriter> get_writer(FileType type, FileFormat format) {
-    const auto& registry = writer_registry();
-    auto by_type = registry.find(type);
-    if (by_type != registry.end()) {
-        auto by_format = by_type->second.find(format);
-        if (by_format != by_type->second.end()) return by_format->second();
-    }
-    throw WriterNotFound(type, format);
+    const WriterFactory* factory = find_factory(writer_registry(), type, format);
+    if (!factory) throw WriterNotFound(type, format);
+    return (*factory)();
 }
 
 void write_to_path(GeneStream stream, const std::filesystem::path& path, FileType type, FileFormat format) {

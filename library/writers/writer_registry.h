@@ -3,11 +3,11 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "library/files/file_types.h"
+#include "library/files/registry.h"
 #include "library/model/gene_stream.h"
 #include "library/util/error.h"
 #include "library/writers/file_writer.h"
@@ -24,7 +24,7 @@ public:
 
 using WriterFactory = std::function<std::unique_ptr<FileWriter>()>;
 // FileType -> FileFormat -> a factory of fresh writers with their construction values.
-const std::map<FileType, std::map<FileFormat, WriterFactory>>& writer_registry();
+const Registry<WriterFactory>& writer_registry();
 
 // A new writer for that container and format; WriterNotFound when none is registered.
 std::unique_ptr<FileWriter> get_writer(FileType type, FileFormat format);

@@ -26,43 +26,35 @@ std::vector<std::string> words(const std::string& text) {
 
 TEST(ConvertSettings, EveryListedValueAsHelpSpellsIt) {
     std::size_t checked = 0;
-    for (const auto& [format_name, format] : convert_cli::formats()) {
-        for (FileType type : {FileType::File, FileType::Directory, FileType::ZipArchive}) {
-            std::unique_ptr<FileWriter> writer;
-            try {
-                writer = get_writer(type, format);
-            } catch (const Error&) {
-                continue;
-            }
-            auto params = writer->params();
-            for (const auto& param : *params) {
-                const auto* entry = std::get_if<std::shared_ptr<Field>>(&param);
-                if (!entry || (*entry)->list().empty()) continue;
-                const Field& field = **entry;
-                SCOPED_TRACE(format_name + " (" + std::string(description(type)) + ") " + field.key());
-                // "one of: A B (shown) C": each value's spelling, an enumeration member's
-                // shown text in parentheses after its name.
-                auto spelled = words(convert_cli::accepted_values(field));
-                ASSERT_GE(spelled.size(), 2u);
-                ASSERT_EQ(spelled[0] + " " + spelled[1], "one of:");
-                std::size_t at = 2;
-                for (const auto& value : field.list().values()) {
-                    ASSERT_LT(at, spelled.size()) << value.repr();
-                    std::vector<std::string> spellings{spelled[at++]};
-                    if (at < spelled.size() && spelled[at].front() == '(') {
-                        const std::string& shown = spelled[at++];
-                        spellings.push_back(shown.substr(1, shown.size() - 2));
-                    }
-                    for (const auto& text : spellings) {
-                        Value parsed = convert_cli::parse_value(field, text);
-                        EXPECT_EQ(parsed, value) << "'" << text << "' gave " << parsed.repr();
-                        writer->set(field.key(), parsed);
-                        EXPECT_EQ(writer->get(field.key()), value) << text;
-                        ++checked;
-                    }
+    for (auto& [format_name, format, type, writer] : convert_cli::writers()) {
+        auto params = writer->params();
+        for (const auto& param : *params) {
+            const auto* entry = std::get_if<std::shared_ptr<Field>>(&param);
+            if (!entry || (*entry)->list().empty()) continue;
+            const Field& field = **entry;
+            SCOPED_TRACE(format_name + " (" + std::string(description(type)) + ") " + field.key());
+            // "one of: A B (shown) C": each value's spelling, an enumeration member's
+            // shown text in parentheses after its name.
+            auto spelled = words(convert_cli::accepted_values(field));
+            ASSERT_GE(spelled.size(), 2u);
+            ASSERT_EQ(spelled[0] + " " + spelled[1], "one of:");
+            std::size_t at = 2;
+            for (const auto& value : field.list().values()) {
+                ASSERT_LT(at, spelled.size()) << value.repr();
+                std::vector<std::string> spellings{spelled[at++]};
+                if (at < spelled.size() && spelled[at].front() == '(') {
+                    const std::string& shown = spelled[at++];
+                    spellings.push_back(shown.substr(1, shown.size() - 2));
                 }
-                EXPECT_EQ(at, spelled.size()) << "help lists more than the field";
+                for (const auto& text : spellings) {
+                    Value parsed = convert_cli::parse_value(field, text);
+                    EXPECT_EQ(parsed, value) << "'" << text << "' gave " << parsed.repr();
+                    writer->set(field.key(), parsed);
+                    EXPECT_EQ(writer->get(field.key()), value) << text;
+                    ++checked;
+                }
             }
+            EXPECT_EQ(at, spelled.size()) << "help lists more than the field";
         }
     }
     EXPECT_GT(checked, 100u);

@@ -71,8 +71,7 @@ TEST(ParewiseSiteCounts, OnePassAgreesWithExactCounts) {
     };
     const bool ascii_gaps_only[] = {true, true, true, true, false, true};
     ASSERT_EQ(std::size(ascii_gaps_only), gap_sets.size());
-    const SiteKernel kernels[] = {SiteKernel::automatic, SiteKernel::avx512, SiteKernel::avx2,
-                                  SiteKernel::generic};
+    const simd::Kernel kernels[] = {simd::Kernel::avx512, simd::Kernel::avx2, simd::Kernel::generic};
     unsigned seed = 1;
     for (const auto& shape : shapes) {
         const auto storage = random_rows(shape.rows, shape.columns, shape.alphabet, seed++);
@@ -87,20 +86,16 @@ TEST(ParewiseSiteCounts, OnePassAgreesWithExactCounts) {
                         exact_gaps[c] += row[c] == g ? 1 : 0;
                 }
             }
-            for (SiteKernel kernel : kernels) {
+            for (simd::Kernel kernel : kernels) {
                 const auto counts = count_and_classify_sites_with(kernel, rows, shape.columns, gaps);
                 const std::string where = std::to_string(shape.rows) + "x" + std::to_string(shape.columns) +
                                           " gap set " + std::to_string(set) + " kernel " +
-                                          std::to_string(static_cast<int>(kernel));
+                                          simd::kernel_name(kernel);
                 if (!counts) {
                     // Only a kernel the CPU lacks, or the vector kernels given a gap outside ASCII.
-                    const bool has_avx512 =
-                        __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
-                    const bool has_cpu = kernel == SiteKernel::avx512 ? has_avx512
-                                         : kernel == SiteKernel::avx2 ? __builtin_cpu_supports("avx2") != 0
-                                                                      : true;
-                    EXPECT_TRUE(kernel != SiteKernel::automatic && kernel != SiteKernel::generic &&
-                                (!has_cpu || !ascii_gaps_only[set]))
+                    const bool has_cpu =
+                        kernel == simd::Kernel::avx512 ? simd::cpu_has_avx512_vbmi() : simd::cpu_has(kernel);
+                    EXPECT_TRUE(kernel != simd::Kernel::generic && (!has_cpu || !ascii_gaps_only[set]))
                         << where;
                     continue;
                 }
@@ -109,6 +104,11 @@ TEST(ParewiseSiteCounts, OnePassAgreesWithExactCounts) {
                 for (std::size_t c = 0; c < shape.columns; ++c)
                     ASSERT_EQ(counts->classes[c], classify_site(freqs[c])) << where << " @" << c;
             }
+            // The kernel chosen for this CPU.
+            const SiteCounts chosen = count_and_classify_sites(rows, shape.columns, gaps);
+            EXPECT_EQ(chosen.gaps, exact_gaps);
+            for (std::size_t c = 0; c < shape.columns; ++c)
+                ASSERT_EQ(chosen.classes[c], classify_site(freqs[c])) << "@" << c;
             EXPECT_EQ(count_site_gaps(rows, shape.columns, gaps), exact_gaps);
         }
     }

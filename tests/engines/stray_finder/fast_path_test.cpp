@@ -87,8 +87,8 @@ TEST(StrayfinderCounts, EveryKernelMatchesPlainCounting) {
         std::vector<const std::uint8_t*> rows;
         for (std::size_t r = 0; r < shape.rows; ++r)
             rows.push_back(table.row(r));
-        for (MismatchKernel kernel : supported_kernels()) {
-            SCOPED_TRACE(std::string(kernel_name(kernel)) + " " + std::to_string(shape.rows) + "x" +
+        for (simd::Kernel kernel : simd::supported_kernels()) {
+            SCOPED_TRACE(std::string(simd::kernel_name(kernel)) + " " + std::to_string(shape.rows) + "x" +
                          std::to_string(shape.length));
             std::vector<std::size_t> reported;
             const MismatchTriangle counts = count_mismatches(

@@ -11,6 +11,7 @@
 #include "library/formats/ali.h"
 #include "library/formats/fasta.h"
 #include "library/formats/format_error.h"
+#include "library/formats/gene_io.h"
 #include "library/formats/phylip.h"
 #include "support/test_support.h"
 
@@ -19,15 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct GeneIO {
-    const char* name;
-    std::function<GeneSeries(const PathLike&)> read;
-    std::function<void(const GeneSeries&, const PathLike&)> write;
-};
+const GeneIO& kFasta = gene_io(FileFormat::Fasta);
+const GeneIO& kPhylip = gene_io(FileFormat::Phylip);
+const GeneIO& kAli = gene_io(FileFormat::Ali);
 
-const GeneIO kFasta{"fasta", fasta::gene_from_path, fasta::gene_to_path};
-const GeneIO kPhylip{"phylip", phylip::gene_from_path, phylip::gene_to_path};
-const GeneIO kAli{"ali", ali::gene_from_path, ali::gene_to_path};
+std::string name_of(const GeneIO& io) {
+    return std::string(member_name(io.format));
+}
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
@@ -102,8 +101,8 @@ TEST(GeneFormats, ReadStandardInput) {
     int n = 0;
     for (const auto& c : cases) {
         auto path = dir.write(std::string("case") + std::to_string(n++) + ".aln", c.content);
-        auto gene = c.io->read(PathLike(path));
-        EXPECT_EQ(entries_of(gene), c.entries) << c.io->name << ": " << c.what;
+        auto gene = c.io->gene_from_path(PathLike(path));
+        EXPECT_EQ(entries_of(gene), c.entries) << name_of(*c.io) << ": " << c.what;
         EXPECT_EQ(gene.name(), "case" + std::to_string(n - 1));
     }
 }
@@ -158,8 +157,8 @@ TEST(GeneFormats, BrokenInputFailsNamingTheFile) {
     for (const auto& c : cases) {
         auto path = dir.write("broken" + std::to_string(n++), c.content);
         try {
-            c.io->read(PathLike(path));
-            ADD_FAILURE() << c.io->name << ": " << c.what << ": no error";
+            c.io->gene_from_path(PathLike(path));
+            ADD_FAILURE() << name_of(*c.io) << ": " << c.what << ": no error";
         } catch (const FormatError& e) {
             std::string message = e.what();
             EXPECT_EQ(message.rfind(path.string(), 0), 0u) << c.what << ": " << message;
@@ -187,16 +186,18 @@ TEST(GeneFormats, TextsShareOneBlockThatOutlivesTheReader) {
     EXPECT_EQ(*kept, "TTTT");  // the gene and its reader are gone, the text is not
 
     for (const auto* io : {&kPhylip, &kAli}) {
-        auto other = dir.write(std::string("g.") + io->name, io == &kPhylip ? "2 4\r\na ACGT\r\nb TTTT\r\n"
-                                                                            : ">a\r\nACGT\r\n>b\r\nTTTT\r\n");
-        EXPECT_EQ(entries_of(io->read(PathLike(other))), (Entries{{"a", "ACGT"}, {"b", "TTTT"}})) << io->name;
+        auto other =
+            dir.write(std::string("g.") + name_of(*io),
+                      io == &kPhylip ? "2 4\r\na ACGT\r\nb TTTT\r\n" : ">a\r\nACGT\r\n>b\r\nTTTT\r\n");
+        EXPECT_EQ(entries_of(io->gene_from_path(PathLike(other))), (Entries{{"a", "ACGT"}, {"b", "TTTT"}}))
+            << name_of(*io);
     }
 }
 
 TEST(GeneFormats, MissingFileIsTheSystemsError) {
     testing::TempDir dir;
     for (const auto* io : {&kFasta, &kPhylip, &kAli}) {
-        EXPECT_THROW(io->read(PathLike(dir / "vanished.fas")), OSError) << io->name;
+        EXPECT_THROW(io->gene_from_path(PathLike(dir / "vanished.fas")), OSError) << name_of(*io);
     }
 }
 
@@ -205,16 +206,16 @@ TEST(GeneFormats, RoundTripThroughFilesAndZipEntries) {
     auto gene = make_gene("COI", entries);
     testing::TempDir dir;
     for (const auto* io : {&kFasta, &kPhylip}) {
-        auto path = dir / (std::string("COI.") + io->name);
-        io->write(gene, PathLike(path));
-        auto back = io->read(PathLike(path));
-        EXPECT_EQ(without_spaces(entries_of(back)), entries) << io->name;
+        auto path = dir / (std::string("COI.") + name_of(*io));
+        io->gene_to_path(gene, PathLike(path));
+        auto back = io->gene_from_path(PathLike(path));
+        EXPECT_EQ(without_spaces(entries_of(back)), entries) << name_of(*io);
 
-        auto archive = ZipArchive::open(dir / (std::string(io->name) + ".zip"), ZipArchive::Mode::Write);
-        io->write(gene, PathLike(ZipPath(archive, "COI.txt")));
+        auto archive = ZipArchive::open(dir / (name_of(*io) + ".zip"), ZipArchive::Mode::Write);
+        io->gene_to_path(gene, PathLike(ZipPath(archive, "COI.txt")));
         archive->close();
-        auto zipped = io->read(PathLike(ZipPath(dir / (std::string(io->name) + ".zip")) / "COI.txt"));
-        EXPECT_EQ(without_spaces(entries_of(zipped)), entries) << io->name << " in a zip";
+        auto zipped = io->gene_from_path(PathLike(ZipPath(dir / (name_of(*io) + ".zip")) / "COI.txt"));
+        EXPECT_EQ(without_spaces(entries_of(zipped)), entries) << name_of(*io) << " in a zip";
         EXPECT_EQ(zipped.name(), "COI");
     }
 }
@@ -252,8 +253,8 @@ TEST(GeneFormats, WritersRefuseWhatTheirFormatCannotHold) {
     auto empty = make_gene("g", {});
     auto blank = make_gene("g", {{"a", ""}, {"b", ""}});
     for (const auto* io : {&kPhylip, &kAli}) {
-        EXPECT_THROW(io->write(uneven, PathLike(dir / "u")), FormatError) << io->name;
-        EXPECT_THROW(io->write(empty, PathLike(dir / "e")), FormatError) << io->name;
+        EXPECT_THROW(io->gene_to_path(uneven, PathLike(dir / "u")), FormatError) << name_of(*io);
+        EXPECT_THROW(io->gene_to_path(empty, PathLike(dir / "e")), FormatError) << name_of(*io);
     }
     EXPECT_THROW(ali::gene_to_path(blank, dir / "b.ali"), FormatError);
     EXPECT_THROW(fasta::gene_to_path(uneven, dir / "no" / "folder.fas"), OSError);
@@ -274,10 +275,10 @@ TEST(GeneFormats, WritersRefuseSequencesThatCannotStandOnTheirLine) {
                                                         {&kAli, "A\rC"},
                                                         {&kPhylip, "A\nC"}}) {
         auto gene = make_gene("g", {{"ok", std::string(sequence.size(), 'A')}, {"bad", sequence}});
-        fs::path path = dir / (std::string("g.") + io->name);
+        fs::path path = dir / (std::string("g.") + name_of(*io));
         try {
-            io->write(gene, PathLike(path));
-            ADD_FAILURE() << io->name << " wrote " << sequence;
+            io->gene_to_path(gene, PathLike(path));
+            ADD_FAILURE() << name_of(*io) << " wrote " << sequence;
         } catch (const FormatError& e) {
             EXPECT_NE(std::string(e.what()).find("sample 'bad'"), std::string::npos) << e.what();
         }
@@ -318,9 +319,9 @@ TEST(GeneFormatsCorpus, FilesOfOtherPrograms) {
     for (const auto& c : cases) {
         auto path = corpus / c.file;
         if (c.samples == 0) {
-            EXPECT_THROW(c.io->read(PathLike(path)), FormatError) << c.file;
+            EXPECT_THROW(c.io->gene_from_path(PathLike(path)), FormatError) << c.file;
         } else {
-            EXPECT_EQ(c.io->read(PathLike(path)).column().size(), c.samples) << c.file;
+            EXPECT_EQ(c.io->gene_from_path(PathLike(path)).column().size(), c.samples) << c.file;
         }
     }
 }
@@ -348,7 +349,7 @@ TEST(GeneFormatsCorpus, EveryDetectedFileReadsOrIsRefusedClearly) {
                                                                    : nullptr;
         if (!io) continue;
         try {
-            auto gene = io->read(PathLike(entry.path()));
+            auto gene = io->gene_from_path(PathLike(entry.path()));
             EXPECT_GT(gene.column().size(), 0u) << entry.path();
         } catch (const FormatError& e) {
             EXPECT_EQ(std::string(e.what()).rfind(entry.path().string(), 0), 0u) << e.what();

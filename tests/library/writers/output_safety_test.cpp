@@ -6,6 +6,8 @@
 
 #include <csignal>
 
+#include "library/codons/frame_decision.h"
+#include "library/writers/staged_output.h"
 #include "writer_test_helpers.h"
 
 namespace loomset {
@@ -228,6 +230,28 @@ TEST(OutputSafety, AWriteErrorIsReportedAgainstTheDestination) {
     std::signal(SIGXFSZ, previous_handler);
     EXPECT_EQ(file, (Thrown{"OSError", "File too large: '" + (dir / "o.fas").string() + "'"}));
     EXPECT_EQ(folder, (Thrown{"OSError", "File too large: '" + (dir / "o" / "A.phy").string() + "'"}));
+    EXPECT_TRUE(tree(dir.path()).empty());
+}
+
+// Whatever kind a write fails with, its message names the destination, never the hidden
+// temporary, and the error keeps its kind and what it carries.
+TEST(OutputSafety, EveryErrorKindIsReportedAgainstTheDestination) {
+    TempDir dir;
+    const fs::path destination = dir / "out.nex";
+    fs::path staged;
+    try {
+        StagedOutput output(destination, FileType::File);
+        output.run([&](const fs::path& path) {
+            staged = path;
+            throw ReadingFrameError("marker A", "no reading frame fits '" + path.string() + "'");
+        });
+        FAIL() << "no error";
+    } catch (const ReadingFrameError& e) {
+        EXPECT_STREQ(e.kind(), "ReadingFrameError");
+        EXPECT_EQ(e.name(), "marker A");
+        EXPECT_EQ(std::string(e.what()), "no reading frame fits '" + destination.string() + "'");
+    }
+    EXPECT_FALSE(staged.empty());
     EXPECT_TRUE(tree(dir.path()).empty());
 }
 

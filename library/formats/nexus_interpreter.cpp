@@ -1,4 +1,4 @@
-#include "library/formats/nexus_reader.h"
+#include "library/formats/nexus_interpreter.h"
 
 #include <algorithm>
 #include <charconv>
@@ -74,7 +74,7 @@ void scan_keywords(const Command& command, const std::vector<std::string_view>& 
 
 }  // namespace
 
-void NexusReader::execute(Command& command) {
+void CommandInterpreter::execute(Command& command) {
     const std::string& name = command.name;
     if (name == "begin") {
         begin(command);
@@ -93,11 +93,11 @@ void NexusReader::execute(Command& command) {
     }
 }
 
-void NexusReader::warn(std::size_t line, const std::string& text) const {
+void CommandInterpreter::warn(std::size_t line, const std::string& text) const {
     print(display(path_) + ", line " + std::to_string(line) + ": " + text);
 }
 
-void NexusReader::begin(const Command& command) {
+void CommandInterpreter::begin(const Command& command) {
     // A FORMAT belongs to its block.
     matchchar_.reset();
     std::vector<Token> args = without_newlines(command.args);
@@ -107,7 +107,7 @@ void NexusReader::begin(const Command& command) {
     if (is_keyword(args[0], "sets") && sets_to_do_) state_ = Block::Sets;
 }
 
-void NexusReader::format(const Command& command) {
+void CommandInterpreter::format(const Command& command) {
     matchchar_.reset();
     scan_keywords(
         command, {"datatype", "missing", "gap", "interleave", "matchchar"}, path_,
@@ -128,7 +128,7 @@ void NexusReader::format(const Command& command) {
         {"interleave"});
 }
 
-void NexusReader::dimensions(const Command& command) {
+void CommandInterpreter::dimensions(const Command& command) {
     scan_keywords(command, {"ntax"}, path_, [&](std::string_view, const Token& value) {
         std::string_view text = value.text;
         bool negative = !text.empty() && text.front() == '-';
@@ -143,12 +143,12 @@ void NexusReader::dimensions(const Command& command) {
     });
 }
 
-void NexusReader::end_block() {
+void CommandInterpreter::end_block() {
     if (state_ == Block::Data && data_to_do_ && matrix_seen_) data_to_do_ = false;
     if (state_ == Block::Sets) sets_to_do_ = false;
 }
 
-void NexusReader::matrix(Command& command) {
+void CommandInterpreter::matrix(Command& command) {
     bool readable = read_matrix_ && ntax_ && state_ == Block::Data;
     if (!readable) warn(command.line, unread_matrix_reason(ntax_.has_value()));
     std::optional<std::size_t> ntax = ntax_;
@@ -171,7 +171,7 @@ void NexusReader::matrix(Command& command) {
 // Why a matrix is passed over. Other programs write their sequences in CHARACTERS blocks
 // (Mesquite, DendroPy) or as standard data; leaving them out without a word would turn a
 // valid file into an empty dataset.
-std::string NexusReader::unread_matrix_reason(bool ntax_known) const {
+std::string CommandInterpreter::unread_matrix_reason(bool ntax_known) const {
     const std::string left_out = ", so its sequences are left out";
     if (!fold(block_name_).empty() && fold(block_name_) != "data")
         return "the matrix in block " + block_name_ + " is not read (only DATA blocks are)" + left_out;
@@ -186,7 +186,7 @@ std::string NexusReader::unread_matrix_reason(bool ntax_known) const {
     return "the matrix is not read" + left_out;
 }
 
-void NexusReader::read_matrix(Command& command, std::size_t ntax) {
+void CommandInterpreter::read_matrix(Command& command, std::size_t ntax) {
     auto& args = command.args;
     std::size_t lines = 0;                  // non-empty lines of the matrix
     std::size_t block_line = command.line;  // where the current interleave block starts
@@ -263,7 +263,7 @@ void NexusReader::read_matrix(Command& command, std::size_t ntax) {
                            block_line);
 }
 
-void NexusReader::charset(const Command& command) {
+void CommandInterpreter::charset(const Command& command) {
     if (state_ != Block::Sets) return;
     std::vector<Token> args = without_newlines(command.args);
     if (args.size() != 3 || !args[1].is(Token::Kind::Equals))

@@ -1,7 +1,6 @@
 #pragma once
-// The NEXUS command interpreter: reads the DATA and SETS blocks of a NEXUS file into a
-// table of interleave blocks and a list of character sets, then turns them into genes.
-// (This is the module's own reader, not the FileReader of the reading framework.)
+// The NEXUS command interpreter: runs the commands of the DATA and SETS blocks of a NEXUS file
+// into a table of interleave blocks and a list of character sets, then turns them into genes.
 
 #include <cstddef>
 #include <map>
@@ -29,9 +28,9 @@ struct CharsetEntry {
     std::size_t line = 0;
 };
 
-class NexusReader {
+class CommandInterpreter {
 public:
-    explicit NexusReader(const PathLike& path) : path_(path) {}
+    explicit CommandInterpreter(const PathLike& path) : path_(path) {}
 
     // Runs one command; may take the texts out of its arguments.
     void execute(Command& command);
