@@ -1,6 +1,7 @@
 #include "gui/items/list_panel.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -33,6 +34,17 @@ widgets::Frame* listPanel(const QList<QWidget*>& controls, QWidget* search, QTre
     inside->addWidget(list, 1);
     inside->addLayout(line);
     return frame;
+}
+
+QVBoxLayout* instructionPage(const QString& instructions) {
+    auto* layout = new QVBoxLayout(new QWidget);
+    layout->setSpacing(24);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* intro = new QLabel(instructions);
+    intro->setWordWrap(true);
+    intro->setObjectName(QStringLiteral("instructions"));
+    layout->addWidget(intro);
+    return layout;
 }
 
 InfoLabel* infoLabel(const QString& text, const QString& toolTip, const QString& objectName) {

@@ -75,6 +75,12 @@ std::vector<QTreeWidgetItem*> TreeWidget::iterate(QTreeWidgetItem* start, QTreeW
     return items;
 }
 
+void TreeWidget::setHeaders(const QStringList& labels, const QStringList& toolTips) {
+    setHeaderLabels(labels);
+    for (int column = 0; column < toolTips.size(); ++column)
+        headerItem()->setToolTip(column, toolTips[column]);
+}
+
 void TreeWidget::resizeColumnToContents(int column) {
     if (column < 0 || column >= columnCount()) return;
     int width = sizeHintForColumn(column);

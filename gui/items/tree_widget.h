@@ -25,6 +25,9 @@ public:
     std::vector<QTreeWidgetItem*> iterate(QTreeWidgetItem* start = nullptr,
                                           QTreeWidgetItem* end = nullptr) const;
 
+    // Header texts with their tooltips, column by column.
+    void setHeaders(const QStringList& labels, const QStringList& toolTips);
+
     // The larger of the contents' width and the header's hint (when the header is shown).
     void resizeColumnToContents(int column);
     // Every column but the first, which takes the remaining width. Measured with the font

@@ -15,15 +15,10 @@ FilterList::FilterList(QWidget* parent) : TreeWidget(parent) {
     setColumnCount(6, 2);
     setIndentation(0);
     setRootIsDecorated(false);
-    setHeaderLabels({"Name", "Action", "Samples", "Nucleotides", "Missing", "Uniform"});
-    const QStringList tips{"Gene name",
-                           "Pending action",
-                           "Total number of sequences",
-                           "Total number of nucleotide characters",
-                           "Proportion of missing data",
-                           "Are all sequences of the same length?"};
-    for (int column = 0; column < tips.size(); ++column)
-        headerItem()->setToolTip(column, tips[column]);
+    setHeaders(
+        {"Name", "Action", "Samples", "Nucleotides", "Missing", "Uniform"},
+        {"Gene name", "Pending action", "Total number of sequences", "Total number of nucleotide characters",
+         "Proportion of missing data", "Are all sequences of the same length?"});
     // Activation edits, unless the double-click already started an editor.
     connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { editItem(item, 0); });
 }
@@ -34,16 +29,10 @@ bool FilterList::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
 
 FilterPage FilterPage::build(const widgets::ColorMap& iconColors) {
     FilterPage p;
-    p.page = new QWidget;
-    auto* layout = new QVBoxLayout(p.page);
-    layout->setSpacing(24);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* intro = new QLabel(
+    auto* layout = instructionPage(
         QStringLiteral("Select multiple markers by click-and-drag, or by clicking while holding Ctrl/Shift. "
                        "Click column headers to sort by column."));
-    intro->setWordWrap(true);
-    intro->setObjectName(QStringLiteral("instructions"));
-    layout->addWidget(intro);
+    p.page = layout->parentWidget();
 
     p.list = new FilterList;
     p.renameButton = pushButton(QStringLiteral("Rename"), QStringLiteral("rename"));

@@ -126,16 +126,10 @@ void LoadingOverlay::paintEvent(QPaintEvent*) {
 
 InputPage InputPage::build(const widgets::ColorMap& iconColors) {
     InputPage p;
-    p.page = new QWidget;
-    auto* layout = new QVBoxLayout(p.page);
-    layout->setSpacing(24);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* intro =
-        new QLabel(QStringLiteral("Add sequence files by drag-and-drop or by clicking \"Import\". "
-                                  "Double-click them to inspect their contents."));
-    intro->setWordWrap(true);
-    intro->setObjectName(QStringLiteral("instructions"));
-    layout->addWidget(intro);
+    auto* layout =
+        instructionPage(QStringLiteral("Add sequence files by drag-and-drop or by clicking \"Import\". "
+                                       "Double-click them to inspect their contents."));
+    p.page = layout->parentWidget();
 
     p.frame = new DropFrame;
     p.frame->setObjectName(QStringLiteral("dropFrame"));
@@ -143,12 +137,10 @@ InputPage InputPage::build(const widgets::ColorMap& iconColors) {
     p.list->setObjectName(QStringLiteral("inputList"));
     p.list->setColumnCount(6, 2);
     p.list->setIndentation(12);
-    p.list->setHeaderLabels({"Name", "Format", "Samples", "Nucleotides", "Missing", "Uniform"});
-    const QStringList tips{"Input filename or gene name", "Sequence file format",
-                           "Total number of sequences",   "Total number of nucleotide characters",
-                           "Proportion of missing data",  "Are all sequences of the same length?"};
-    for (int column = 0; column < tips.size(); ++column)
-        p.list->headerItem()->setToolTip(column, tips[column]);
+    p.list->setHeaders({"Name", "Format", "Samples", "Nucleotides", "Missing", "Uniform"},
+                       {"Input filename or gene name", "Sequence file format", "Total number of sequences",
+                        "Total number of nucleotide characters", "Proportion of missing data",
+                        "Are all sequences of the same length?"});
 
     p.importButton = pushButton(QStringLiteral("&Import"), QStringLiteral("import"));
     p.removeButton = pushButton(QStringLiteral("&Remove"), QStringLiteral("remove"));
