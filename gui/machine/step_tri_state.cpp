@@ -77,9 +77,12 @@ void StepTriState::cog() {
     addNavigation("doneNext", A::Next, done());
     addNavigation("doneBack", A::Back, done(), edit);
     addNavigation("failBack", A::Back, fail(), edit);
+    // As on a plain step: Exit ends the wizard only while this is the last step.
+    addNavigation("exit", A::Exit, this, stateMachine()->final);
 }
 
 void StepTriState::setNextState(StepState* state) {
+    transitions.at("exit")->setTargetState(nullptr);
     transitions.at("doneNext")->setTargetState(state);
     transitions.at("editSkip")->setTargetState(state);
     nextState = state;

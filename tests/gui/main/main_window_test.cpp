@@ -12,6 +12,7 @@
 #include "common/worker/worker_thread.h"
 #include "gui/main/main_window.h"
 #include "gui/main/palette.h"
+#include "gui/steps/input/step_input.h"
 #include "support/dialog_seam_guard.h"
 
 namespace loomset::gui::testing {
@@ -100,7 +101,14 @@ TEST_F(MainWindow, ClosingAsksAndNoLeavesRunningWorkAlone) {
 }
 
 TEST_F(MainWindow, ExitOnTheLastStepAsksAndNoKeepsTheWizardGoing) {
-    // Exit reaches the final state from the last step registered so far.
+    // Exit reaches the final state from the last step registered so far. The Markers step
+    // lets Next pass only with a marker to keep: load one first.
+    auto* input = static_cast<StepInput*>(window->machine->states.at("input"));
+    QSignalSpy loaded(input, &StepInput::signalDone);
+    const auto examples =
+        std::filesystem::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
+    input->handleAdd({QString::fromStdString((examples / "COI.fas").string())});
+    ASSERT_TRUE(loaded.wait(20000));
     auto* last = window->machine->steps.back();
     while (!window->machine->configuration().contains(last)) {
         window->machine->navigate(NavigateAction::Next);

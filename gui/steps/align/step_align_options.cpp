@@ -1,0 +1,99 @@
+#include "gui/steps/align/step_align_options.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "common/widgets/resources.h"
+#include "common/widgets/rich_radio_button.h"
+#include "gui/items/html_label.h"
+
+namespace loomset::gui {
+
+namespace {
+
+struct Strategy {
+    const char* key;
+    const char* text;
+    const char* description;
+};
+
+const Strategy kStrategies[] = {
+    {"auto", "Auto", "(depends on data size)"},
+    {"fftns1", "FFT-NS-1", "(fast, progressive method, recommended for >2,000 sequences)"},
+    {"ginsi", "G-INS-i", "(thorough, slow, recommended for <200 sequences)"},
+};
+
+}  // namespace
+
+StepAlignOptions::StepAlignOptions(const QString& name, StepStateMachine* machine, QStackedLayout* stack)
+    : StepState(name, machine, stack) {}
+
+QWidget* StepAlignOptions::draw() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setSpacing(24);
+    layout->setContentsMargins(0, 0, 0, 32);
+    auto* help = new HtmlLabel(widgets::resources::get("gui", "docs/mafft.html"));
+    help->setObjectName(QStringLiteral("mafftHelp"));
+    layout->addWidget(help);
+    layout->addSpacing(8);
+    layout->addWidget(new QLabel(QStringLiteral("Available strategies:")));
+
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(16);
+    buttons->setContentsMargins(16, 0, 0, 0);
+    group_ = new QButtonGroup(page);
+    group_->setExclusive(true);
+    for (const auto& s : kStrategies) {
+        auto* button =
+            new widgets::RichRadioButton(QString::fromLatin1(s.text), QString::fromLatin1(s.description));
+        button->setObjectName(QStringLiteral("strategy_") + QString::fromLatin1(s.key));
+        group_->addButton(button);
+        buttons->addWidget(button);
+        strategies_.emplace_back(s.key, button);
+    }
+    buttons->addSpacing(16);
+    auto* skip = new QRadioButton(QStringLiteral("Skip alignment"));
+    QFont spaced = skip->font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    skip->setFont(spaced);
+    skip->setObjectName(QStringLiteral("skipAlignment"));
+    skip->setChecked(true);
+    group_->addButton(skip);
+    buttons->addWidget(skip);
+    skipButton_ = skip;
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+    return page;
+}
+
+std::optional<std::string> StepAlignOptions::get_strategy() const {
+    for (const auto& [key, button] : strategies_)
+        if (button->isChecked()) return key;
+    return std::nullopt;
+}
+
+QAbstractButton* StepAlignOptions::button(const std::string& key) const {
+    for (const auto& [k, b] : strategies_)
+        if (k == key) return b;
+    return nullptr;
+}
+
+void StepAlignOptions::clear() {
+    skipButton_->setChecked(true);
+    skip = false;
+    last.reset();
+}
+
+void StepAlignOptions::onExit(QEvent* event) {
+    StepState::onExit(event);
+    skip = skipButton_->isChecked();
+    if (auto strategy = get_strategy(); strategy != last) {
+        last = std::move(strategy);
+        timestamp_set();
+    }
+}
+
+}  // namespace loomset::gui

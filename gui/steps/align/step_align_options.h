@@ -1,0 +1,51 @@
+#pragma once
+// The align options page: the user picks a MAFFT strategy, or skips alignment. The align sets
+// step after it reads the choice; the page's timestamp tells when the strategy last changed.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/machine/step_state.h"
+
+class QAbstractButton;
+class QButtonGroup;
+
+namespace loomset::gui {
+
+class StepAlignOptions : public StepState {
+    Q_OBJECT
+
+public:
+    StepAlignOptions(const QString& name, StepStateMachine* machine, QStackedLayout* stack);
+
+    std::optional<QString> title() const override { return QStringLiteral("Align Sequences"); }
+    std::optional<QString> description() const override {
+        return QStringLiteral("Choose how to align the markers");
+    }
+
+    // Key of the checked strategy ("auto", "fftns1", "ginsi"); none while "Skip alignment" is
+    // checked.
+    std::optional<std::string> get_strategy() const;
+    void clear() override;
+
+    // As of the last exit: whether alignment is skipped (false before the first exit), and the
+    // strategy then chosen.
+    bool skip = false;
+    std::optional<std::string> last;
+
+    // The strategy buttons in key order, then "Skip alignment".
+    QAbstractButton* button(const std::string& key) const;
+    QAbstractButton* skipButton() const { return skipButton_; }
+
+protected:
+    QWidget* draw() override;
+    void onExit(QEvent* event) override;
+
+private:
+    QButtonGroup* group_ = nullptr;
+    std::vector<std::pair<std::string, QAbstractButton*>> strategies_;
+    QAbstractButton* skipButton_ = nullptr;
+};
+
+}  // namespace loomset::gui

@@ -1,0 +1,280 @@
+#include "gui/steps/align/step_align_sets.h"
+
+#include <QEventLoop>
+#include <QMessageBox>
+#include <algorithm>
+
+#include "common/widgets/text_edit_logger.h"
+#include "common/widgets/tool_dialog.h"
+#include "common/worker/process.h"
+#include "common/worker/worker_thread.h"
+#include "engines/alnbridge/multiple_sequence_alignment.h"
+#include "engines/alnbridge/temporary_directory.h"
+#include "gui/steps/align/step_align_sets_edit.h"
+#include "gui/steps/wait/step_wait_bar.h"
+#include "library/util/output.h"
+
+namespace loomset::gui {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRule(20, '-');
+
+class StepAlignSetsDone : public StepTriStateDone {
+public:
+    using StepTriStateDone::StepTriStateDone;
+    std::optional<QString> description() const override { return QStringLiteral("Alignment complete"); }
+
+protected:
+    void onEntry(QEvent* event) override {
+        StepTriStateDone::onEntry(event);
+        const auto n = result.toLongLong();
+        const QString text = n > 0 ? QStringLiteral("Successfully aligned %1 marker%2.")
+                                         .arg(n)
+                                         .arg(n > 1 ? QStringLiteral("s") : QString())
+                                   : QStringLiteral("Successfully aligned sequences.");
+        step()->update({}, {{QStringLiteral("text"), text}});
+    }
+};
+
+class StepAlignSetsFail : public StepTriStateFail {
+public:
+    using StepTriStateFail::StepTriStateFail;
+    std::optional<QString> description() const override { return QStringLiteral("Alignment failed"); }
+
+protected:
+    void onEntry(QEvent* event) override {
+        StepTriStateFail::onEntry(event);
+        const QString kind = QString::fromStdString(worker::errorKind(exception));
+        step()->update({}, {{QStringLiteral("text"), QStringLiteral("Sequence alignment failed: ") + kind}});
+    }
+};
+
+}  // namespace
+
+StepAlignSets::StepAlignSets(const QString& name, StepStateMachine* machine, QStackedLayout* stack)
+    : StepTriState(name, machine, stack) {}
+
+StepAlignSets::~StepAlignSets() {
+    // The work may still use the cache and the preparation folder: stop it first.
+    stopProcess();
+    if (worker) worker->terminate();
+}
+
+void StepAlignSets::setInput(const model::Concatenation* data, const StepSubState* files,
+                             const StepSubState* markers, const StepAlignOptions* options) {
+    data_ = data;
+    files_ = files;
+    markers_ = markers;
+    options_ = options;
+}
+
+bool StepAlignSets::skipped() const {
+    return options_ && options_->skip;
+}
+
+StepSubState* StepAlignSets::makeEdit() {
+    return new StepAlignSetsEdit(this);
+}
+StepTriStateWait* StepAlignSets::makeWait() {
+    return new StepWaitBar(this);
+}
+StepTriStateDone* StepAlignSets::makeDone() {
+    return new StepAlignSetsDone(this);
+}
+StepTriStateFail* StepAlignSets::makeFail() {
+    return new StepAlignSetsFail(this);
+}
+
+StepAlignSetsEdit* StepAlignSets::editPage() const {
+    return static_cast<StepAlignSetsEdit*>(edit());
+}
+
+StepWaitBar* StepAlignSets::waitBar() const {
+    return static_cast<StepWaitBar*>(wait());
+}
+
+widgets::ToolDialog* StepAlignSets::window() const {
+    return qobject_cast<widgets::ToolDialog*>(stateMachine()->parent());
+}
+
+void StepAlignSets::clear() {
+    StepTriState::clear();
+    cache.reset();
+    charsets_last.clear();
+    temp_prep_.reset();
+}
+
+void StepAlignSets::onEntry(QEvent* event) {
+    StepTriState::onEntry(event);
+    // Also when the step is passed through because alignment is skipped: skipping leaves an
+    // empty cache, so no aligned file of an earlier strategy is used by mistake.
+    const int newest =
+        std::max(files_ ? files_->timestamp_get() : -1, options_ ? options_->timestamp_get() : -1);
+    if (newest > timestamp_get()) {
+        cache.reset();
+        timestamp_set();
+    }
+}
+
+void StepAlignSets::onExit(QEvent* event) {
+    StepTriState::onExit(event);
+    if (!data_) return;
+    auto marked = model::marked_for_alignment(*data_);
+    if (marked != charsets_last) {
+        charsets_last = std::move(marked);
+        timestamp_set();
+    }
+}
+
+bool StepAlignSets::skipWait() {
+    return editPage()->selectedCount() == 0;
+}
+
+bool StepAlignSets::filterCancel(QEvent*) {
+    if (auto* window = this->window()) {
+        QMessageBox box(QMessageBox::Question, window->title(), QStringLiteral("Cancel alignment?"),
+                        QMessageBox::Yes | QMessageBox::No, window);
+        box.setDefaultButton(QMessageBox::No);
+        if (window->msgShow(&box) != QMessageBox::Yes) return false;
+    }
+    // At once, not only when the worker gets to it.
+    stopProcess();
+    return true;
+}
+
+void StepAlignSets::onCancel(const std::exception_ptr&) {
+    stopProcess();
+    cache.remove_partial();
+}
+
+void StepAlignSets::onDone(const QVariant& result) {
+    // Newly aligned markers change what the later steps read.
+    if (result.toLongLong() > 0) timestamp_set();
+}
+
+void StepAlignSets::onFail(const std::exception_ptr& exception, const QString& trace) {
+    cache.remove_partial();
+    // Markers aligned before the failure are in the cache: the later steps may read them.
+    timestamp_set();
+    waitBar()->logio->write("\n");
+    waitBar()->logio->write(trace.toStdString());
+    auto* window = this->window();
+    if (!window) return;
+    QMessageBox box(QMessageBox::Critical, window->title(),
+                    QString::fromStdString(worker::errorKind(exception)), QMessageBox::Ok, window);
+    box.setInformativeText(QString::fromStdString(worker::errorMessage(exception)));
+    window->msgShow(&box);
+}
+
+qint64 StepAlignSets::childProcessId() {
+    std::lock_guard lock(processMutex_);
+    return process_ ? process_->processId() : 0;
+}
+
+void StepAlignSets::stopProcess() {
+    std::lock_guard lock(processMutex_);
+    if (process_) process_->quit();
+}
+
+QVariant StepAlignSets::work() {
+    // As stored by the options page's exit (its buttons are widgets: not for this thread).
+    const std::string strategy = options_ && options_->last ? *options_->last : "auto";
+    const auto plan = model::align_plan(*data_, cache);
+    try {
+        auto output = waitBar()->redirect();
+        work_prep(plan);
+        work_align(plan, strategy);
+    } catch (...) {
+        // A marker whose copy was cut short must not count, nor be found, as aligned.
+        cache.remove_partial();
+        throw;
+    }
+    return QVariant::fromValue(qlonglong(plan.markers.size()));
+}
+
+void StepAlignSets::work_prep(const model::AlignPlan& plan) {
+    temp_prep_.reset();
+    temp_prep_ = std::make_unique<engines::TemporaryDirectory>("concat_mafft_prep_");
+    print("Preparing files for selected charsets...");
+    print("");
+    update({0, 0, QStringLiteral("Preparing files...")});
+    model::prepare_markers(plan, cache, temp_prep_->path(), &worker::WorkerThread::check,
+                           [this](std::size_t count, std::size_t total, const std::string& name) {
+                               const std::string text = "Preparing file " + std::to_string(count) + "/" +
+                                                        std::to_string(total) + ": " + name;
+                               print(text);
+                               update({0, 0, QString::fromStdString(text)});
+                           });
+    worker::WorkerThread::check();
+    print("");
+    print("Done preparing files");
+    print("");
+    print(kRule);
+    print("");
+}
+
+void StepAlignSets::work_align(const model::AlignPlan& plan, const std::string& strategy) {
+    const std::size_t n = plan.markers.size();
+    print("Starting alignment for " + std::to_string(n) + " markers (" +
+          std::to_string(cache.charsets_cached().size()) + " already cached)...");
+    print("");
+    print("Selected strategy: " + strategy);
+    print("");
+    std::size_t count = 0;
+    for (const auto& marker : plan.markers) {
+        const fs::path input = temp_prep_->path() / (cache.key(marker) + ".fas");
+        const std::string text =
+            "Aligning sequence " + std::to_string(count + 1) + "/" + std::to_string(n) + ": " + marker;
+        update({static_cast<int>(count), static_cast<int>(n), QString::fromStdString(text)});
+        print(text);
+        print("");
+        alignOne(QString::fromStdString(input.string()), QString::fromStdString(cache.path(marker).string()),
+                 QString::fromStdString(strategy));
+        worker::WorkerThread::check();
+        waitBar()->reset();
+        cache.add(marker);
+        print("");
+        print("Aligned " + marker);
+        print("");
+        print(kRule);
+        print("");
+        ++count;
+    }
+    update({1, 1, QStringLiteral("Done")});
+    print("Completed sequence alignment!");
+}
+
+void StepAlignSets::alignOne(const QString& input, const QString& output, const QString& strategy) {
+    worker::Process process(QStringLiteral("work_mafft"), {input, output, strategy});
+    process.setStream(waitBar()->logio);
+    std::exception_ptr error;
+    bool crashed = false;
+    QEventLoop loop;
+    connect(&process, &worker::Process::fail, &loop, [&error](std::exception_ptr e, QString) { error = e; });
+    connect(&process, &worker::Process::error, &loop, [&crashed](int) { crashed = true; });
+    connect(&process, &QThread::finished, &loop, &QEventLoop::quit);
+    {
+        std::lock_guard lock(processMutex_);
+        process_ = &process;
+    }
+    // Forgets the child before ~Process reaps it, also when check() raises.
+    struct Forget {
+        StepAlignSets* step;
+        ~Forget() {
+            std::lock_guard lock(step->processMutex_);
+            step->process_ = nullptr;
+        }
+    } forget{this};
+    worker::WorkerThread::check();
+    process.start();
+    // Ended by the child's end, or by the worker's terminate() on a cancel.
+    loop.exec();
+    worker::WorkerThread::check();
+    if (error) std::rethrow_exception(error);
+    if (crashed) throw engines::alnbridge::MafftError("MAFFT internal error, please check logs.");
+}
+
+}  // namespace loomset::gui

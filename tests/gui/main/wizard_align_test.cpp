@@ -1,0 +1,86 @@
+// The wizard from the command line through the align pages with the real MAFFT: the example
+// files, FFT-NS-1, two markers marked by double-click, aligned into the cache.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <filesystem>
+
+#include "common/widgets/navigation_footer.h"
+#include "common/widgets/text_edit_logger.h"
+#include "gui/items/info_label.h"
+#include "gui/machine/step_state_machine.h"
+#include "gui/main/main_window.h"
+#include "gui/model/aligned.h"
+#include "gui/steps/align/align_item.h"
+#include "gui/steps/align/step_align_sets.h"
+#include "gui/steps/align/step_align_sets_edit.h"
+#include "gui/steps/input/step_input.h"
+#include "gui/steps/wait/progress_bar.h"
+#include "gui/steps/wait/step_wait_bar.h"
+#include "support/test_support.h"
+#include "tests/engines/alnbridge/random_alignment.h"
+#include "tests/gui/support/gui_app.h"
+
+namespace loomset::gui::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using loomset::testing::gui_wait_until;
+
+TEST(WizardAlign, ExamplesAlignedWithFftNs1) {
+    const auto examples = fs::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
+    QStringList paths;
+    for (const char* name : {"COI.fas", "16S.phy", "nuclear.zip"})
+        paths << QString::fromStdString((examples / name).string());
+    Main window(paths);
+    auto* machine = window.machine;
+    auto* input = static_cast<StepInput*>(machine->states.at("input"));
+    auto* options = static_cast<StepAlignOptions*>(machine->states.at("align_options"));
+    auto* sets = static_cast<StepAlignSets*>(machine->states.at("align_sets"));
+    QSignalSpy loaded(input, &StepInput::signalDone);
+    window.show();
+    ASSERT_TRUE(loaded.wait(20000));
+    auto next = [&](QAbstractState* to) {
+        EXPECT_TRUE(gui_wait_until([&] { return window.footer->button("next")->isEnabled(); }));
+        window.footer->button("next")->click();
+        return gui_wait_until([&] { return machine->configuration().contains(to); }, 60000);
+    };
+    ASSERT_TRUE(next(machine->states.at("filter")));
+    ASSERT_TRUE(next(options));
+    options->button("fftns1")->click();
+    ASSERT_TRUE(next(sets->edit()));
+
+    auto* list = sets->editPage()->ui().list;
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    for (const char* name : {"COI", "rag1"}) {
+        auto* item = list->findItems(name, Qt::MatchExactly).value(0);
+        ASSERT_TRUE(item) << name;
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    }
+    EXPECT_EQ(sets->editPage()->ui().selected->value().toInt(), 2);
+
+    ASSERT_TRUE(next(sets->done()));
+    const QString log = sets->waitBar()->log()->toPlainText();
+    EXPECT_EQ(sets->waitBar()->progress()->label()->text(), "Successfully aligned 2 markers.");
+    EXPECT_TRUE(log.contains("Aligned rag1")) << log.toStdString();
+    EXPECT_TRUE(log.endsWith("Completed sequence alignment!")) << log.toStdString();
+
+    const auto charsets = input->data.charsets();
+    for (const auto& [name, count] :
+         std::vector<std::pair<std::string, std::size_t>>{{"COI", 6}, {"rag1", 0}}) {
+        EXPECT_TRUE(model::is_aligned(*charsets.at(name), sets->skipped(), sets->cache)) << name;
+        auto records = loomset::testing::parse_fasta(loomset::testing::read_file(sets->cache.path(name)));
+        ASSERT_GE(records.size(), 2u) << name;
+        if (count) EXPECT_EQ(records.size(), count);
+        for (const auto& r : records)
+            EXPECT_EQ(r.sequence.size(), records[0].sequence.size()) << name << " " << r.name;
+    }
+    EXPECT_FALSE(model::is_aligned(*charsets.at("16S"), sets->skipped(), sets->cache));
+    window.onReject();
+}
+
+}  // namespace
+}  // namespace loomset::gui::testing
