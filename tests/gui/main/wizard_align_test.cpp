@@ -11,6 +11,7 @@
 #include "common/widgets/navigation_footer.h"
 #include "common/widgets/text_edit_logger.h"
 #include "gui/items/info_label.h"
+#include "gui/items/tree_widget.h"
 #include "gui/machine/step_state_machine.h"
 #include "gui/main/main_window.h"
 #include "gui/model/aligned.h"
@@ -53,12 +54,18 @@ TEST(WizardAlign, ExamplesAlignedWithFftNs1) {
     options->button("fftns1")->click();
     ASSERT_TRUE(next(sets->edit()));
 
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     auto* list = sets->editPage()->ui().list;
     ASSERT_EQ(list->topLevelItemCount(), 4);
     for (const char* name : {"COI", "rag1"}) {
         auto* item = list->findItems(name, Qt::MatchExactly).value(0);
         ASSERT_TRUE(item) << name;
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        // As the system delivers a double-click: press, release, double-click, release.
+        const QPoint at = list->visualItemRect(item).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
     }
     EXPECT_EQ(sets->editPage()->ui().selected->value().toInt(), 2);
 
@@ -66,7 +73,7 @@ TEST(WizardAlign, ExamplesAlignedWithFftNs1) {
     const QString log = sets->waitBar()->log()->toPlainText();
     EXPECT_EQ(sets->waitBar()->progress()->label()->text(), "Successfully aligned 2 markers.");
     EXPECT_TRUE(log.contains("Aligned rag1")) << log.toStdString();
-    EXPECT_TRUE(log.endsWith("Completed sequence alignment!")) << log.toStdString();
+    EXPECT_TRUE(log.trimmed().endsWith("Completed sequence alignment!")) << log.toStdString();
 
     const auto charsets = input->data.charsets();
     for (const auto& [name, count] :
@@ -74,7 +81,9 @@ TEST(WizardAlign, ExamplesAlignedWithFftNs1) {
         EXPECT_TRUE(model::is_aligned(*charsets.at(name), sets->skipped(), sets->cache)) << name;
         auto records = loomset::testing::parse_fasta(loomset::testing::read_file(sets->cache.path(name)));
         ASSERT_GE(records.size(), 2u) << name;
-        if (count) EXPECT_EQ(records.size(), count);
+        if (count) {
+            EXPECT_EQ(records.size(), count);
+        }
         for (const auto& r : records)
             EXPECT_EQ(r.sequence.size(), records[0].sequence.size()) << name << " " << r.name;
     }

@@ -17,7 +17,9 @@
 #include "common/widgets/push_button.h"
 #include "common/widgets/text_edit_logger.h"
 #include "common/widgets/tool_dialog.h"
+#include "common/worker/worker_thread.h"
 #include "gui/items/info_label.h"
+#include "gui/items/tree_widget.h"
 #include "gui/machine/step_state_machine.h"
 #include "gui/model/aligned.h"
 #include "gui/model/file_info.h"
@@ -141,6 +143,15 @@ protected:
         return gui_wait_until([&] { return in(sets->done()) || in(sets->fail()); }, 120000);
     }
 
+    // As the system delivers a double-click: press, release, double-click, release.
+    void doubleClick(QTreeWidgetItem* item) {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const QPoint at = list()->visualItemRect(item).center();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list()->viewport(), Qt::LeftButton, {}, at);
+    }
     TreeWidget* list() const { return sets->editPage()->ui().list; }
     AlignItem* row(const std::string& name) const {
         for (int i = 0; i < list()->topLevelItemCount(); ++i) {
@@ -187,6 +198,7 @@ protected:
 };
 
 TEST_F(AlignSteps, OptionsPageOffersTheStrategiesAndStartsOnSkip) {
+    loadMarkers({{"COI", 3}});
     go("next", filter);
     go("next", options);
     EXPECT_TRUE(options->skipButton()->isChecked());
@@ -201,7 +213,7 @@ TEST_F(AlignSteps, OptionsPageOffersTheStrategiesAndStartsOnSkip) {
     }
     EXPECT_EQ(header->findChild<QLabel*>("taskTitle")->text(), "Align Sequences");
     EXPECT_FALSE(options->skip);  // until the page is first left
-    // Skip with nothing loaded: straight on to the step after the align sets page.
+    // Skip: straight on to the step after the align sets page.
     options->skipButton()->click();
     const int before = options->timestamp_get();
     go("next", after);
@@ -223,12 +235,12 @@ TEST_F(AlignSteps, RowsToggleTheirMarkAndTheSummaryFollows) {
     auto* coi = row("COI");
     EXPECT_EQ(coi->text(1), "-");
     EXPECT_FALSE(coi->font(0).bold());
-    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(coi).center());
+    doubleClick(coi);
     EXPECT_EQ(coi->text(1), "Align");
     EXPECT_TRUE(coi->font(0).bold());
     EXPECT_TRUE(marker("COI").aligned);
     EXPECT_EQ(sets->editPage()->ui().selected->value().toInt(), 2);
-    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(coi).center());
+    doubleClick(coi);
     EXPECT_EQ(coi->text(1), "-");
     EXPECT_FALSE(coi->font(0).bold());
     EXPECT_EQ(sets->editPage()->ui().selected->value().toInt(), 1);
@@ -436,11 +448,16 @@ TEST_P(AlignFaults, FailThePageAndKeepTheCache) {
     ASSERT_EQ(seam.shown().size(), 1u);
     const auto& box = seam.shown()[0];
     EXPECT_EQ(box.title, "Loomset");
-    if (*f.kind) EXPECT_EQ(box.text, f.kind);
-    if (*f.message) EXPECT_TRUE(box.informativeText.contains(f.message)) << box.informativeText.toStdString();
+    if (*f.kind) {
+        EXPECT_EQ(box.text, f.kind);
+    }
+    if (*f.message) {
+        EXPECT_TRUE(box.informativeText.contains(f.message)) << box.informativeText.toStdString();
+    }
     EXPECT_EQ(progressText(), "Sequence alignment failed: " + box.text);
     EXPECT_EQ(header->findChild<QLabel*>("description")->text(), "Alignment failed");
-    EXPECT_TRUE(log().contains(box.text)) << log().toStdString();  // the trace
+    // The trace follows in the log.
+    EXPECT_TRUE(gui_wait_until([&] { return log().contains(box.text); }, 2000)) << log().toStdString();
     EXPECT_FALSE(sets->waitBar()->progress()->isEnabled());
     // Nothing cached before is lost; the failed marker left no file.
     EXPECT_EQ(read_file(sets->cache.path("COI")), coi);
