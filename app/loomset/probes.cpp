@@ -1,5 +1,6 @@
 #include "probes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScreen>
@@ -106,10 +107,21 @@ void installImportProbe(gui::Main& window) {
                      [probe] { probe->importMs = probe->clock.elapsed(); });
 }
 
+// Clicks every shown button named in LOOMSET_SCREENSHOT_CLICK (object names, comma-separated).
+void clickNamedButtons(gui::Main& window) {
+    for (const QString& name :
+         qEnvironmentVariable("LOOMSET_SCREENSHOT_CLICK").split(',', Qt::SkipEmptyParts)) {
+        for (auto* button : window.findChildren<QAbstractButton*>(name))
+            if (button->isVisible()) button->click();
+    }
+}
+
 // Presses Next until the step named `key` is shown (a few tries, each after the machine has
 // settled), then calls `then`; gives up quietly and calls `then` anyway, so the picture shows
-// where the wizard stopped.
+// where the wizard stopped. On every page on the way, and on the last, the buttons named in
+// LOOMSET_SCREENSHOT_CLICK are clicked first.
 void walkToStep(gui::Main& window, const QString& key, std::function<void()> then, int tries = 10) {
+    clickNamedButtons(window);
     auto it = window.machine->states.find(key);
     if (it == window.machine->states.end() || tries == 0 ||
         window.machine->configuration().contains(it->second)) {

@@ -8,6 +8,9 @@
 //                               the picture is taken once they are loaded.
 //   LOOMSET_SCREENSHOT_STEP=KEY with LOOMSET_SCREENSHOT: press Next until the step KEY (such as
 //                               "filter") is shown before taking the picture.
+//   LOOMSET_SCREENSHOT_CLICK=A,B with LOOMSET_SCREENSHOT_STEP: on each page on the way, and on
+//                               the last, click the shown buttons of these object names (such
+//                               as "strategy_fftns1,alignAll").
 //   LOOMSET_IMPORT_PROBE=1      measure the load of the command-line paths: print
 //                               "import-probe SECONDS STALL_MS FILES MARKERS STALL_AT_MS" once it
 //                               has ended (STALL_MS: the longest gap between the firings of a
