@@ -104,6 +104,9 @@ TEST_F(MainWindow, ExitOnTheLastStepAsksAndNoKeepsTheWizardGoing) {
     // Exit reaches the final state from the last step registered so far. The Markers step
     // lets Next pass only with a marker to keep: load one first.
     auto* input = static_cast<StepInput*>(window->machine->states.at("input"));
+    window->machine->navigate(NavigateAction::Next);
+    ASSERT_TRUE(
+        loomset::testing::gui_wait_until([&] { return window->machine->configuration().contains(input); }));
     QSignalSpy loaded(input, &StepInput::signalDone);
     const auto examples =
         std::filesystem::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
