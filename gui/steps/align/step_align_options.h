@@ -34,7 +34,7 @@ public:
     bool skip = false;
     std::optional<std::string> last;
 
-    // The strategy buttons in key order, then "Skip alignment".
+    // The button of a strategy key (null for another key), and "Skip alignment".
     QAbstractButton* button(const std::string& key) const;
     QAbstractButton* skipButton() const { return skipButton_; }
 
