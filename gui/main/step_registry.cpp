@@ -4,6 +4,7 @@
 #include "gui/steps/about/step_about.h"
 #include "gui/steps/filter/step_filter.h"
 #include "gui/steps/input/step_input.h"
+#include "gui/steps/trim/step_trim_sets.h"
 
 namespace loomset::gui {
 
@@ -14,7 +15,9 @@ void registerSteps(StepStateMachine& machine) {
     machine.addStep<StepAbout>(QStringLiteral("about"), QStringLiteral("About"), 1, false);
     auto* input = machine.addStep<StepInput>(QStringLiteral("input"), QStringLiteral("Files"), 1, true);
     // The Markers step reads the model the Files step owns.
-    addStepFilter(machine, input);
+    auto* filter = addStepFilter(machine, input);
+    // Trim options "Trim", trim sets (hidden). No Align step yet: no marker counts as aligned.
+    addStepsTrim(machine, input, filter);
 }
 
 void startWithFiles(StepStateMachine& machine, const QStringList& files) {
