@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the window for the README, taken on a private X display (Xvfb): the About page
-# at normal size and at scale factor 2, the Files page with examples/ loaded, and the Markers
-# page after it. Usage: scripts/screenshots.sh [OUTPUT_DIR]
+# at normal size and at scale factor 2, the Files page with examples/ loaded, the Markers
+# page after it, and the trim options (Colsieve chosen) and trim sets pages. Usage: scripts/screenshots.sh [OUTPUT_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${LOOMSET_BUILD_DIR:-$root/build}
@@ -29,3 +29,5 @@ shoot about-scale2 QT_SCALE_FACTOR=2
 examples=("$root/examples/COI.fas" "$root/examples/16S.phy" "$root/examples/nuclear.zip")
 shoot files -- "${examples[@]}"
 shoot markers LOOMSET_SCREENSHOT_STEP=filter -- "${examples[@]}"
+shoot trim-options LOOMSET_SCREENSHOT_STEP=trim_options LOOMSET_SCREENSHOT_CHECK=gblocks -- "${examples[@]}"
+shoot trim-sets LOOMSET_SCREENSHOT_STEP=trim_sets LOOMSET_SCREENSHOT_CHECK=gblocks -- "${examples[@]}"

@@ -1,5 +1,6 @@
 #include "probes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScreen>
@@ -138,6 +139,10 @@ void installProbes(gui::Main& window) {
         auto loaded = commandLineLoad(window);
         onFirstFrame(&window, [&window, screenshot, loaded] {
             loaded([&window, screenshot] {
+                // A button to press first, by object name (a method on an options page).
+                const QString press = qEnvironmentVariable("LOOMSET_SCREENSHOT_CHECK");
+                if (auto* button = press.isEmpty() ? nullptr : window.findChild<QAbstractButton*>(press))
+                    button->click();
                 walkToStep(window, qEnvironmentVariable("LOOMSET_SCREENSHOT_STEP"), [&window, screenshot] {
                     QTimer::singleShot(settleMs, &window,
                                        [&window, screenshot] { saveScreenshot(window, screenshot); });
