@@ -74,8 +74,13 @@ protected:
     }
     int selected() const { return sets->editPage()->selected->value().toInt(); }
     void doubleClick(const std::string& name) {
+        // The list has its geometry only once the page's layout has run.
+        ASSERT_TRUE(gui_wait_until([&] { return !list()->visualItemRect(row(name)).isEmpty(); }));
         const QRect rect = list()->visualItemRect(row(name));
+        // As the system delivers a double-click: press, release, double-click, release.
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseRelease(list()->viewport(), Qt::LeftButton, {}, rect.center());
     }
     QString progressText() const { return sets->waitPage()->progress()->label()->text(); }
     QString log() const { return sets->waitPage()->log()->toPlainText(); }
@@ -206,14 +211,17 @@ TEST_F(TrimSetsStep, ARunLogsTheMaskCachesTheMarkerAndIsNotRepeated) {
     EXPECT_EQ(progressText(), "Successfully trimmed sequences.");
     EXPECT_TRUE(log().contains("Starting trimming for 0 markers (1 already cached)..."));
 
-    // Passing the options page again without a change keeps the cache.
-    revisit();
-    EXPECT_TRUE(sets->cache.cached("COI"));
-    // Leaving the step records the marked set for the export.
+    // Leaving the step records the marked set (the export compares with it); passing the
+    // options page again without a change keeps the cache.
+    go("back", sets->edit());
     const int before = sets->timestamp_get();
-    go("back", options);
+    revisit();
     EXPECT_EQ(sets->charsets_last, (std::set<std::string>{"COI"}));
     EXPECT_GT(sets->timestamp_get(), before);
+    EXPECT_TRUE(sets->cache.cached("COI"));
+    const int recorded = sets->timestamp_get();
+    revisit();
+    EXPECT_EQ(sets->timestamp_get(), recorded);
 }
 
 TEST_F(TrimSetsStep, ChangedOptionsOrANewAlignmentDiscardTheCache) {
@@ -251,6 +259,8 @@ TEST_F(TrimSetsStep, AMarkerTrimmedToNothingFailsTheStepByName) {
     EXPECT_EQ(seam.shown()[0].text, "EmptyTrimError");
     EXPECT_TRUE(seam.shown()[0].informativeText.contains("'tiny'"));
     EXPECT_TRUE(log().contains("tiny: every column was rejected"));
+    EXPECT_TRUE(gui_wait_until(
+        [&] { return log().contains("\nEmptyTrimError: Trimming left nothing of marker 'tiny'"); }));
     EXPECT_FALSE(sets->cache.cached("tiny"));
     EXPECT_FALSE(fs::exists(sets->cache.path("tiny")));
     EXPECT_FALSE(footer->button("next")->isEnabled());
@@ -268,7 +278,8 @@ TEST_F(TrimSetsStep, AnUnusableCacheFolderFailsTheRunAndCachesNothing) {
     go("next", sets->fail());
     EXPECT_EQ(progressText(), "Position trimming failed: OSError");
     EXPECT_FALSE(sets->cache.cached("COI"));
-    EXPECT_TRUE(log().contains("OSError"));
+    // The error's trace follows the log's last lines.
+    EXPECT_TRUE(gui_wait_until([&] { return log().contains("\nOSError: "); })) << log().toStdString();
     fs::remove(folder);
 }
 
