@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the window for the README, taken on a private X display (Xvfb): the About page
 # at normal size and at scale factor 2, the Files page with examples/ loaded, the Markers
-# page after it, and the two align pages. Usage: scripts/screenshots.sh [OUTPUT_DIR]
+# page after it, the two align pages and the two trim pages (Colsieve chosen).
+# Usage: scripts/screenshots.sh [OUTPUT_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${LOOMSET_BUILD_DIR:-$root/build}
@@ -31,3 +32,5 @@ shoot files -- "${examples[@]}"
 shoot markers LOOMSET_SCREENSHOT_STEP=filter -- "${examples[@]}"
 shoot align-options LOOMSET_SCREENSHOT_STEP=align_options LOOMSET_SCREENSHOT_CLICK=strategy_fftns1 -- "${examples[@]}"
 shoot align-sets LOOMSET_SCREENSHOT_STEP=align_sets LOOMSET_SCREENSHOT_CLICK=strategy_fftns1,alignAll -- "${examples[@]}"
+shoot trim-options LOOMSET_SCREENSHOT_STEP=trim_options LOOMSET_SCREENSHOT_CLICK=gblocks -- "${examples[@]}"
+shoot trim-sets LOOMSET_SCREENSHOT_STEP=trim_sets LOOMSET_SCREENSHOT_CLICK=gblocks,trimAll -- "${examples[@]}"

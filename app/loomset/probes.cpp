@@ -150,6 +150,7 @@ void installProbes(gui::Main& window) {
         auto loaded = commandLineLoad(window);
         onFirstFrame(&window, [&window, screenshot, loaded] {
             loaded([&window, screenshot] {
+                // A button to press first, by object name (a method on an options page).
                 walkToStep(window, qEnvironmentVariable("LOOMSET_SCREENSHOT_STEP"), [&window, screenshot] {
                     QTimer::singleShot(settleMs, &window,
                                        [&window, screenshot] { saveScreenshot(window, screenshot); });

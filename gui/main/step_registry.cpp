@@ -5,6 +5,7 @@
 #include "gui/steps/align/step_align_sets.h"
 #include "gui/steps/filter/step_filter.h"
 #include "gui/steps/input/step_input.h"
+#include "gui/steps/trim/step_trim_sets.h"
 
 namespace loomset::gui {
 
@@ -16,7 +17,12 @@ void registerSteps(StepStateMachine& machine) {
     auto* input = machine.addStep<StepInput>(QStringLiteral("input"), QStringLiteral("Files"), 1, true);
     // The Markers step reads the model the Files step owns.
     auto* filter = addStepFilter(machine, input);
-    addStepsAlign(machine, input, filter);
+    auto* align = addStepsAlign(machine, input, filter);
+    auto* trim = addStepsTrim(machine, input, filter);
+    // Trimming takes each marker in its aligned form when there is one, and starts over when
+    // the alignment changes.
+    trim->setAlign(machine.states.at(QStringLiteral("align_options")), align, &align->cache,
+                   [align] { return align->skipped(); });
 }
 
 void startWithFiles(StepStateMachine& machine, const QStringList& files) {

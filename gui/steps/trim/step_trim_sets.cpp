@@ -1,0 +1,215 @@
+#include "gui/steps/trim/step_trim_sets.h"
+
+#include <QMessageBox>
+#include <QTextOption>
+#include <algorithm>
+
+#include "common/widgets/text_edit_logger.h"
+#include "common/widgets/tool_dialog.h"
+#include "common/worker/worker_thread.h"
+#include "gui/items/info_label.h"
+#include "gui/items/tree_widget.h"
+#include "gui/model/aligned.h"
+#include "gui/steps/trim/step_trim_sets_edit.h"
+#include "gui/steps/wait/step_wait_bar.h"
+
+namespace loomset::gui {
+
+StepTrimSets::StepTrimSets(const QString& name, StepStateMachine* machine, QStackedLayout* stack)
+    : StepTriState(name, machine, stack) {}
+
+void StepTrimSets::setInput(const model::Concatenation* data, const StepSubState* files,
+                            const StepSubState* markers, const StepTrimOptions* options) {
+    data_ = data;
+    files_ = files;
+    markers_ = markers;
+    options_ = options;
+}
+
+void StepTrimSets::setAlign(const StepSubState* alignOptions, const StepSubState* alignSets,
+                            const model::MarkerCache* alignCache, std::function<bool()> alignSkipped) {
+    alignOptions_ = alignOptions;
+    alignSets_ = alignSets;
+    alignCache_ = alignCache;
+    alignSkipped_ = std::move(alignSkipped);
+}
+
+StepSubState* StepTrimSets::makeEdit() {
+    return new StepTrimSetsEdit(this);
+}
+StepTriStateWait* StepTrimSets::makeWait() {
+    return new StepWaitBar(this);
+}
+StepTriStateDone* StepTrimSets::makeDone() {
+    return new StepTrimSetsDone(this);
+}
+StepTriStateFail* StepTrimSets::makeFail() {
+    return new StepTrimSetsFail(this);
+}
+
+StepTrimSetsEdit* StepTrimSets::editPage() const {
+    return static_cast<StepTrimSetsEdit*>(edit());
+}
+
+StepWaitBar* StepTrimSets::waitPage() const {
+    return static_cast<StepWaitBar*>(wait());
+}
+
+void StepTrimSets::build() {
+    StepTriState::build();
+    // Masks are one long word each: wrapped anywhere they stay readable.
+    waitPage()->log()->setWordWrapMode(QTextOption::WrapAnywhere);
+}
+
+void StepTrimSets::clear() {
+    StepTriState::clear();
+    cache.reset();
+    charsets_last.clear();
+    request_ = {};
+}
+
+bool StepTrimSets::isAligned(const model::Charset& charset) const {
+    if (!alignCache_) return false;
+    return model::is_aligned(charset, alignSkipped_ && alignSkipped_(), *alignCache_);
+}
+
+bool StepTrimSets::skipAll() {
+    return !options_ || options_->skip;
+}
+
+bool StepTrimSets::skipWait() {
+    return editPage()->list->tag_get(QStringLiteral("trimmed")) == 0;
+}
+
+bool StepTrimSets::filterNext(QEvent*) {
+    if (!data_ || !options_) return false;
+    for (const auto& [name, charset] : data_->charsets()) {
+        if (charset->translation && charset->trimmed && charset->uniform == model::kNo &&
+            !isAligned(*charset)) {
+            // Shown once the machine has finished with this Next, not from inside its event test.
+            QMetaObject::invokeMethod(this, &StepTrimSets::showNotUniform, Qt::QueuedConnection);
+            return false;
+        }
+    }
+    // Everything the work needs, taken here on the window's thread: the work reads no widget.
+    request_ = model::trim_request(
+        *data_, cache, [this](const model::Charset& charset) { return isAligned(charset); }, alignCache_,
+        options_->get_method(), options_->get_options_dict());
+    cancelConfirmed_ = false;
+    return true;
+}
+
+void StepTrimSets::showNotUniform() {
+    auto* box_parent = window();
+    if (!box_parent) return;
+    QMessageBox box(QMessageBox::Critical, box_parent->title(),
+                    QStringLiteral("Cannot trim markers that are not \nof uniform length or aligned."),
+                    QMessageBox::Ok, box_parent);
+    box_parent->msgShow(&box);
+}
+
+bool StepTrimSets::filterCancel(QEvent*) {
+    if (std::exchange(cancelConfirmed_, false)) return true;
+    // Asked outside the machine's event test; a confirmed answer sends Cancel again.
+    QMetaObject::invokeMethod(this, &StepTrimSets::askCancel, Qt::QueuedConnection);
+    return false;
+}
+
+void StepTrimSets::askCancel() {
+    auto* box_parent = window();
+    if (!box_parent || !wait()->active()) return;
+    QMessageBox box(QMessageBox::Question, box_parent->title(), QStringLiteral("Cancel trimming?"),
+                    QMessageBox::Yes | QMessageBox::No, box_parent);
+    box.setDefaultButton(QMessageBox::No);
+    if (box_parent->msgShow(&box) != QMessageBox::Yes) return;
+    // The work may have ended while the question was open.
+    if (!wait()->active()) return;
+    cancelConfirmed_ = true;
+    stateMachine()->navigate(NavigateAction::Cancel);
+}
+
+widgets::ToolDialog* StepTrimSets::window() const {
+    return qobject_cast<widgets::ToolDialog*>(stateMachine()->parent());
+}
+
+int StepTrimSets::newestInput() const {
+    int newest = -1;
+    for (const StepSubState* state :
+         {files_, markers_, alignOptions_, alignSets_, static_cast<const StepSubState*>(options_)})
+        if (state) newest = std::max(newest, state->timestamp_get());
+    return newest;
+}
+
+void StepTrimSets::onEntry(QEvent* event) {
+    StepTriState::onEntry(event);
+    // Trimmed markers are made from the files, the marker decisions, the alignment and the
+    // options: when any of them changed since, they are trimmed anew.
+    if (newestInput() > timestamp_get()) {
+        try {
+            cache.reset();
+        } catch (const std::exception& error) {
+            if (auto* box_parent = window()) box_parent->showError(error);
+        }
+        // The step's output changed (and its cache now matches its inputs again).
+        timestamp_set();
+    }
+}
+
+std::set<std::string> StepTrimSets::markedAndKept() const {
+    std::set<std::string> names;
+    if (!data_) return names;
+    for (const auto& [name, charset] : data_->charsets())
+        if (charset->trimmed && charset->translation) names.insert(charset->name);
+    return names;
+}
+
+void StepTrimSets::onExit(QEvent* event) {
+    StepTriState::onExit(event);
+    auto names = markedAndKept();
+    if (names != charsets_last) {
+        charsets_last = std::move(names);
+        timestamp_set();
+    }
+}
+
+QVariant StepTrimSets::work() {
+    auto scope = waitPage()->redirect();
+    const auto trimmed = model::run_trim(request_, cache, &worker::WorkerThread::check,
+                                         [this](int value, int maximum, const std::string& text) {
+                                             update({value, maximum, QString::fromStdString(text)});
+                                         });
+    return QVariant::fromValue(qulonglong(trimmed));
+}
+
+void StepTrimSets::onFail(const std::exception_ptr& exception, const QString& trace) {
+    waitPage()->logio->write("\n" + trace.toStdString());
+    auto* box_parent = window();
+    if (!box_parent) return;
+    QMessageBox box(QMessageBox::Critical, box_parent->title(),
+                    QString::fromStdString(worker::errorKind(exception)), QMessageBox::Ok, box_parent);
+    box.setInformativeText(QString::fromStdString(worker::errorMessage(exception)));
+    box_parent->msgShow(&box);
+}
+
+void StepTrimSets::onCancel(const std::exception_ptr&) {
+    // A run stopped between two markers has removed its partial file already; one forced down
+    // while writing has not.
+    cache.remove_partial();
+}
+
+void StepTrimSetsDone::onEntry(QEvent* event) {
+    StepTriStateDone::onEntry(event);
+    const auto n = result.toULongLong();
+    const QString text =
+        n == 0 ? QStringLiteral("Successfully trimmed sequences.")
+               : QStringLiteral("Successfully trimmed %1 marker%2.").arg(n).arg(n > 1 ? "s" : "");
+    step()->update({}, {{QStringLiteral("text"), text}});
+}
+
+void StepTrimSetsFail::onEntry(QEvent* event) {
+    StepTriStateFail::onEntry(event);
+    step()->update({}, {{QStringLiteral("text"), QStringLiteral("Position trimming failed: ") +
+                                                     QString::fromStdString(worker::errorKind(exception))}});
+}
+
+}  // namespace loomset::gui

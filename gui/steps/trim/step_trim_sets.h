@@ -1,0 +1,129 @@
+#pragma once
+// The trim sets step: the user marks the markers to trim, and the work trims each marked
+// marker with the method of the trim options page, in its aligned form when the Align step
+// aligned it, otherwise as loaded. Trimmed markers stay in a cache folder (one FASTA file per
+// marker, named by key) across visits, until what they were made from changes.
+
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "gui/machine/step_state_machine.h"
+#include "gui/machine/step_tri_state.h"
+#include "gui/machine/step_tri_sub_states.h"
+#include "gui/model/concatenation.h"
+#include "gui/model/marker_cache.h"
+#include "gui/model/trim_run.h"
+#include "gui/steps/trim/step_trim_options.h"
+
+namespace loomset::widgets {
+class ToolDialog;
+}
+
+namespace loomset::gui {
+
+class StepTrimSetsEdit;
+class StepWaitBar;
+
+class StepTrimSets : public StepTriState {
+    Q_OBJECT
+
+public:
+    StepTrimSets(const QString& name, StepStateMachine* machine, QStackedLayout* stack);
+
+    std::optional<QString> title() const override { return QStringLiteral("Trim Sequence Sites"); }
+
+    // What the step reads: the Files step's model and the steps whose timestamps tell when it,
+    // the marker decisions and the trim options last changed. All outlive this step.
+    void setInput(const model::Concatenation* data, const StepSubState* files, const StepSubState* markers,
+                  const StepTrimOptions* options);
+    // The Align step: its two pages (timestamps), its cache of aligned markers and whether
+    // alignment is skipped. Without it no marker counts as aligned.
+    void setAlign(const StepSubState* alignOptions, const StepSubState* alignSets,
+                  const model::MarkerCache* alignCache, std::function<bool()> alignSkipped);
+
+    void build() override;
+    void clear() override;
+
+    // Marked for alignment, kept, alignment not skipped and aligned in the align cache.
+    bool isAligned(const model::Charset& charset) const;
+    const model::Concatenation* data() const { return data_; }
+    const StepSubState* markersStep() const { return markers_; }
+    StepTrimSetsEdit* editPage() const;
+    StepWaitBar* waitPage() const;
+
+    // Trimmed markers (the export reads them while trimming is not skipped).
+    model::MarkerCache cache{"concat_trim_cache_"};
+    // Marked-and-kept markers as of the last exit.
+    std::set<std::string> charsets_last;
+
+    bool skipAll() override;
+    bool skipWait() override;
+    bool filterNext(QEvent* event) override;
+    bool filterCancel(QEvent* event) override;
+
+protected:
+    StepSubState* makeEdit() override;
+    StepTriStateWait* makeWait() override;
+    StepTriStateDone* makeDone() override;
+    StepTriStateFail* makeFail() override;
+
+    void onEntry(QEvent* event) override;
+    void onExit(QEvent* event) override;
+    QVariant work() override;
+    void onFail(const std::exception_ptr& exception, const QString& trace) override;
+    void onCancel(const std::exception_ptr& exception) override;
+
+private:
+    std::set<std::string> markedAndKept() const;
+    int newestInput() const;
+    void showNotUniform();
+    void askCancel();
+    widgets::ToolDialog* window() const;
+
+    const model::Concatenation* data_ = nullptr;
+    const StepSubState* files_ = nullptr;
+    const StepSubState* markers_ = nullptr;
+    const StepTrimOptions* options_ = nullptr;
+    const StepSubState* alignOptions_ = nullptr;
+    const StepSubState* alignSets_ = nullptr;
+    const model::MarkerCache* alignCache_ = nullptr;
+    std::function<bool()> alignSkipped_;
+    // What the running work does, taken on the window's thread before it starts.
+    model::TrimRequest request_;
+    bool cancelConfirmed_ = false;
+};
+
+class StepTrimSetsDone : public StepTriStateDone {
+    Q_OBJECT
+public:
+    using StepTriStateDone::StepTriStateDone;
+    std::optional<QString> description() const override { return QStringLiteral("Trimming complete"); }
+
+protected:
+    void onEntry(QEvent* event) override;
+};
+
+class StepTrimSetsFail : public StepTriStateFail {
+    Q_OBJECT
+public:
+    using StepTriStateFail::StepTriStateFail;
+    std::optional<QString> description() const override { return QStringLiteral("Trimming failed"); }
+
+protected:
+    void onEntry(QEvent* event) override;
+};
+
+// Adds the trim options page and the trim sets step (hidden on the step bar). `files` owns the
+// wizard's model in its field `data` (the Files step); `markers` is the Markers step.
+template <class Files, class Sets = StepTrimSets>
+Sets* addStepsTrim(StepStateMachine& machine, Files* files, const StepSubState* markers) {
+    auto* options = machine.addStep<StepTrimOptions>(QStringLiteral("trim_options"), QStringLiteral("Trim"));
+    auto* sets = machine.addStep<Sets>(QStringLiteral("trim_sets"), QString(), 1, false);
+    sets->setInput(&files->data, files, markers, options);
+    return sets;
+}
+
+}  // namespace loomset::gui
