@@ -2,6 +2,7 @@
 
 #include "gui/machine/step_state_machine.h"
 #include "gui/steps/about/step_about.h"
+#include "gui/steps/codons/step_codons.h"
 #include "gui/steps/filter/step_filter.h"
 #include "gui/steps/input/step_input.h"
 
@@ -14,7 +15,9 @@ void registerSteps(StepStateMachine& machine) {
     machine.addStep<StepAbout>(QStringLiteral("about"), QStringLiteral("About"), 1, false);
     auto* input = machine.addStep<StepInput>(QStringLiteral("input"), QStringLiteral("Files"), 1, true);
     // The Markers step reads the model the Files step owns.
-    addStepFilter(machine, input);
+    auto* filter = addStepFilter(machine, input);
+    // Codon choices follow the Markers step's decisions, by the markers' names as read.
+    addStepCodons(machine, input, filter);
 }
 
 void startWithFiles(StepStateMachine& machine, const QStringList& files) {
