@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the window for the README, taken on a private X display (Xvfb): the About page
 # at normal size and at scale factor 2, the Files page with examples/ loaded, and the Markers
-# page after it. Usage: scripts/screenshots.sh [OUTPUT_DIR]
+# and Codons pages after it. Usage: scripts/screenshots.sh [OUTPUT_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${LOOMSET_BUILD_DIR:-$root/build}
@@ -29,3 +29,4 @@ shoot about-scale2 QT_SCALE_FACTOR=2
 examples=("$root/examples/COI.fas" "$root/examples/16S.phy" "$root/examples/nuclear.zip")
 shoot files -- "${examples[@]}"
 shoot markers LOOMSET_SCREENSHOT_STEP=filter -- "${examples[@]}"
+shoot codons LOOMSET_SCREENSHOT_STEP=codons -- "${examples[@]}"
