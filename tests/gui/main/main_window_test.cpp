@@ -10,6 +10,7 @@
 
 #include "../machine/machine_fixture.h"
 #include "common/worker/worker_thread.h"
+#include "gui/machine/step_tri_state.h"
 #include "gui/main/main_window.h"
 #include "gui/main/palette.h"
 #include "support/dialog_seam_guard.h"
@@ -102,6 +103,9 @@ TEST_F(MainWindow, ClosingAsksAndNoLeavesRunningWorkAlone) {
 TEST_F(MainWindow, ExitOnTheLastStepAsksAndNoKeepsTheWizardGoing) {
     // Exit reaches the final state from the last step registered so far.
     auto* last = window->machine->steps.back();
+    // Only a plain last step has Exit (the Done step, once registered); a step with work has
+    // none, and an empty wizard cannot even reach one after the Markers step.
+    if (dynamic_cast<StepTriState*>(last)) GTEST_SKIP() << "the last step registered is a step with work";
     while (!window->machine->configuration().contains(last)) {
         window->machine->navigate(NavigateAction::Next);
         QCoreApplication::processEvents();
