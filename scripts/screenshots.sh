@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the window for the README, taken on a private X display (Xvfb): the About page
 # at normal size and at scale factor 2, the Files page with examples/ loaded, the Markers
-# page after it, the two align pages and the two trim pages (Colsieve chosen).
+# page after it, the two align pages, the two trim pages (Colsieve chosen) and the Codons page.
 # Usage: scripts/screenshots.sh [OUTPUT_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -34,3 +34,4 @@ shoot align-options LOOMSET_SCREENSHOT_STEP=align_options LOOMSET_SCREENSHOT_CLI
 shoot align-sets LOOMSET_SCREENSHOT_STEP=align_sets LOOMSET_SCREENSHOT_CLICK=strategy_fftns1,alignAll -- "${examples[@]}"
 shoot trim-options LOOMSET_SCREENSHOT_STEP=trim_options LOOMSET_SCREENSHOT_CLICK=gblocks -- "${examples[@]}"
 shoot trim-sets LOOMSET_SCREENSHOT_STEP=trim_sets LOOMSET_SCREENSHOT_CLICK=gblocks,trimAll -- "${examples[@]}"
+shoot codons LOOMSET_SCREENSHOT_STEP=codons -- "${examples[@]}"

@@ -3,15 +3,14 @@
 #include "gui/machine/step_state_machine.h"
 #include "gui/steps/about/step_about.h"
 #include "gui/steps/align/step_align_sets.h"
+#include "gui/steps/codons/step_codons.h"
 #include "gui/steps/filter/step_filter.h"
 #include "gui/steps/input/step_input.h"
 #include "gui/steps/trim/step_trim_sets.h"
 
 namespace loomset::gui {
 
-// Key, step-bar text, weight, shown on the bar. Each step is added here once its page exists:
-// align_options "Align", align_sets (hidden), trim_options "Trim", trim_sets (hidden),
-// codons "Codons", export "Export", done "Done" (hidden).
+// The wizard's steps in order. Still to come: export "Export", done "Done" (hidden).
 void registerSteps(StepStateMachine& machine) {
     machine.addStep<StepAbout>(QStringLiteral("about"), QStringLiteral("About"), 1, false);
     auto* input = machine.addStep<StepInput>(QStringLiteral("input"), QStringLiteral("Files"), 1, true);
@@ -23,6 +22,15 @@ void registerSteps(StepStateMachine& machine) {
     // the alignment changes.
     trim->setAlign(machine.states.at(QStringLiteral("align_options")), align, &align->cache,
                    [align] { return align->skipped(); });
+    auto* codons = addStepCodons(machine, input, filter);
+    // Codon positions of a trimmed marker may be out of frame: the page warns about those
+    // that the export will take from the trim cache.
+    auto* trimOptions =
+        static_cast<const StepTrimOptions*>(machine.states.at(QStringLiteral("trim_options")));
+    codons->setTrimmedCheck([trimOptions, trim](const model::Charset& charset) {
+        return !trimOptions->skip && charset.trimmed && charset.translation &&
+               trim->cache.cached(charset.name);
+    });
 }
 
 void startWithFiles(StepStateMachine& machine, const QStringList& files) {

@@ -1,0 +1,109 @@
+#pragma once
+// The Codons step: per marker, whether the exported character sets subset it by codon
+// position, with which genetic code, reading frame and subset names. It edits no sequence:
+// Next gathers the choices into `metas` on the window's thread and passes straight on, so the
+// step never shows its wait page.
+
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+#include "gui/machine/step_state_machine.h"
+#include "gui/machine/step_tri_state.h"
+#include "gui/machine/step_tri_sub_states.h"
+#include "gui/model/codon_choices.h"
+#include "gui/model/concatenation.h"
+#include "gui/steps/codons/codons_page.h"
+
+namespace loomset::gui {
+
+class CodonItem;
+class OptionsDialog;
+class StepCodons;
+
+// The page: the marker list with its buttons. It rebuilds the list from the step's kept
+// choices whenever the Markers step changed since the last rebuild.
+class StepCodonsEdit : public StepTriStateEdit {
+    Q_OBJECT
+
+public:
+    explicit StepCodonsEdit(StepCodons* step);
+
+    std::optional<QString> description() const override {
+        return QStringLiteral("Select which genes to subset");
+    }
+    void clear() override;
+
+    // Subset / clear every selected row.
+    void handleSubset();
+    void handleClear();
+    // Opens the options dialog for the selected rows (none selected: nothing).
+    void handleEdit();
+
+    const CodonsPage& ui() const { return ui_; }
+    // The options dialog while it is open.
+    OptionsDialog* dialog() const;
+    // Shows or hides the warning about subset markers that will be exported trimmed.
+    void refreshTrimWarning();
+
+protected:
+    QWidget* draw() override;
+    void onEntry(QEvent* event) override;
+
+private:
+    StepCodons* codons() const;
+    void buildList();
+    void updateSummary();
+    std::vector<CodonItem*> selectedRows() const;
+    void applyDialog(const std::vector<CodonItem*>& rows);
+
+    CodonsPage ui_;
+    std::vector<model::CodonRow> rows_;
+    QPointer<OptionsDialog> dialog_;
+};
+
+class StepCodons : public StepTriState {
+    Q_OBJECT
+
+public:
+    StepCodons(const QString& name, StepStateMachine* machine, QStackedLayout* stack);
+
+    std::optional<QString> title() const override { return QStringLiteral("Character Sets by Codon"); }
+
+    // What the step reads: the Files step's model, and the Markers step, whose timestamp tells
+    // when its decisions last changed. Both outlive this step.
+    void setInput(const model::Concatenation* data, const StepSubState* markers);
+    // True for a marker that will be exported trimmed (the trim step answers); such a marker's
+    // codon subsets may be out of frame, and the page says so.
+    void setTrimmedCheck(std::function<bool(const model::Charset&)> trimmed);
+
+    void clear() override;
+    StepCodonsEdit* editPage() const;
+
+    // Marker name as read -> genetic code, reading frame and subset names, for every subset
+    // marker as of the last Next. The export applies it before renaming.
+    model::CodonMetas metas;
+    // Every kept marker's choice by its name as read; they outlive rebuilds of the list.
+    model::CodonChoices choices;
+
+protected:
+    StepSubState* makeEdit() override;
+    bool skipWait() override;
+
+private:
+    friend class StepCodonsEdit;
+    const model::Concatenation* data_ = nullptr;
+    const StepSubState* markers_ = nullptr;
+    std::function<bool(const model::Charset&)> trimmed_;
+};
+
+// Adds the Codons step after the steps added so far, reading the model that `files` owns in its
+// field `data` (the Files step) and the timestamp of `markers` (the Markers step).
+template <class Files>
+StepCodons* addStepCodons(StepStateMachine& machine, Files* files, const StepSubState* markers) {
+    auto* step = machine.addStep<StepCodons>(QStringLiteral("codons"), QStringLiteral("Codons"));
+    step->setInput(&files->data, markers);
+    return step;
+}
+
+}  // namespace loomset::gui

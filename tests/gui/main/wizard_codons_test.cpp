@@ -1,0 +1,134 @@
+// The wizard from the command line to the Codons page, as a user goes: the example files are
+// loaded, COI is renamed on the Markers page, COI and rag1 are aligned with G-INS-i (the real
+// MAFFT), every marker is trimmed with Colsieve, and COI gets the vertebrate mitochondrial code
+// and frame +1 through the list's cell editor; the page warns that trimming touched the subset
+// marker, and Next hands the choice on in `metas`, under the name as read.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <filesystem>
+
+#include "common/widgets/navigation_footer.h"
+#include "common/widgets/rich_radio_button.h"
+#include "gui/machine/step_state_machine.h"
+#include "gui/main/main_window.h"
+#include "gui/model/aligned.h"
+#include "gui/steps/align/align_page.h"
+#include "gui/steps/align/step_align_options.h"
+#include "gui/steps/align/step_align_sets.h"
+#include "gui/steps/align/step_align_sets_edit.h"
+#include "gui/steps/codons/codon_item.h"
+#include "gui/steps/codons/codons_page.h"
+#include "gui/steps/codons/step_codons.h"
+#include "gui/steps/filter/filter_item.h"
+#include "gui/steps/filter/step_filter.h"
+#include "gui/steps/input/step_input.h"
+#include "gui/steps/trim/step_trim_options.h"
+#include "gui/steps/trim/step_trim_sets.h"
+#include "gui/steps/trim/step_trim_sets_edit.h"
+#include "tests/gui/support/gui_app.h"
+
+namespace loomset::gui::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using loomset::testing::gui_wait_until;
+
+TEST(WizardCodons, ExamplesToCodonsWithTheVertebrateMitochondrialCode) {
+    const auto examples = fs::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
+    QStringList paths;
+    for (const char* name : {"COI.fas", "16S.phy", "nuclear.zip"})
+        paths << QString::fromStdString((examples / name).string());
+    Main window(paths);
+    auto* input = static_cast<StepInput*>(window.machine->states.at("input"));
+    auto* filter = static_cast<StepFilter*>(window.machine->states.at("filter"));
+    auto* codons = static_cast<StepCodons*>(window.machine->states.at("codons"));
+    QSignalSpy done(input, &StepInput::signalDone);
+    window.show();
+    ASSERT_TRUE(done.wait(20000));
+    ASSERT_TRUE(gui_wait_until([&] { return window.footer->button("next")->isEnabled(); }));
+    auto next = [&](QAbstractState* to) {
+        window.footer->button("next")->click();
+        return gui_wait_until([&] { return window.machine->configuration().contains(to); });
+    };
+    ASSERT_TRUE(next(filter));
+    // Renamed on the way: the choice still reaches the export under the name as read.
+    auto* coiMarker =
+        static_cast<FilterItem*>(filter->ui().list->findItems("COI", Qt::MatchExactly).value(0));
+    ASSERT_TRUE(coiMarker);
+    coiMarker->rename("COX1");
+
+    auto* alignOptions = static_cast<StepAlignOptions*>(window.machine->states.at("align_options"));
+    auto* align = static_cast<StepAlignSets*>(window.machine->states.at("align_sets"));
+    ASSERT_TRUE(next(alignOptions));
+    alignOptions->button("ginsi")->click();
+    ASSERT_TRUE(next(align->edit()));
+    auto* alignList = align->editPage()->ui().list;
+    for (const char* name : {"COX1", "rag1"})
+        alignList->findItems(name, Qt::MatchExactly).value(0)->setSelected(true);
+    align->editPage()->ui().alignButton->click();
+    window.footer->button("next")->click();
+    ASSERT_TRUE(
+        gui_wait_until([&] { return window.machine->configuration().contains(align->done()); }, 60000));
+    for (const char* name : {"COI", "rag1"})
+        EXPECT_TRUE(model::is_aligned(*input->data.charsets().at(name), align->skipped(), align->cache))
+            << name;
+
+    auto* trimOptions = static_cast<StepTrimOptions*>(window.machine->states.at("trim_options"));
+    auto* trim = static_cast<StepTrimSets*>(window.machine->states.at("trim_sets"));
+    ASSERT_TRUE(next(trimOptions));
+    trimOptions->gblocksButton->click();
+    ASSERT_TRUE(next(trim->edit()));
+    trim->editPage()->trimAllButton->click();
+    ASSERT_TRUE(next(trim->done()));
+    EXPECT_TRUE(trim->cache.cached("COI"));
+    ASSERT_TRUE(next(codons->edit()));
+
+    auto* list = codons->editPage()->ui().list;
+    auto* coi = dynamic_cast<CodonItem*>(list->findItems("COX1", Qt::MatchExactly).value(0));
+    ASSERT_TRUE(coi);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // A user's double-click: press, release, double-click, release.
+    const auto doubleClickCode = [&] {
+        const QPoint at = list->visualRect(list->indexFromItem(coi, 2)).center();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+    };
+    // The first double-click subsets the marker, the second opens the code list.
+    doubleClickCode();
+    ASSERT_TRUE(coi->isSubset());
+    doubleClickCode();
+    QComboBox* box = nullptr;
+    ASSERT_TRUE(gui_wait_until([&] {
+        box = list->findChild<QComboBox*>();
+        return box && box->view()->isVisible();
+    }));
+    box->view()->setCurrentIndex(box->view()->model()->index(box->findData(2), 0));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    ASSERT_TRUE(gui_wait_until([&] { return coi->text(2) == "SGC1"; }));
+    EXPECT_EQ(coi->text(3), "+1");
+
+    auto* warning = codons->editPage()->ui().trimWarning;
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_TRUE(warning->text().contains("COX1")) << warning->text().toStdString();
+
+    // The last step so far: Next gathers the choices and has nowhere further to go.
+    window.footer->button("next")->click();
+    ASSERT_TRUE(gui_wait_until([&] { return !codons->metas.empty(); }));
+    EXPECT_EQ(
+        codons->metas,
+        (model::CodonMetas{{"COI", {GeneticCode(2), ReadingFrame::P1, {"**_1st", "**_2nd", "**_3rd"}}}}));
+    EXPECT_TRUE(input->data.charsets().at("COI")->split);
+    window.onReject();
+}
+
+}  // namespace
+}  // namespace loomset::gui::testing
