@@ -25,8 +25,8 @@ SampleKey split_header(std::string_view header) {
     return {std::string(gene_text::rstrip(header.substr(0, at))), std::move(tag)};
 }
 
-}  // namespace
-
+// The four header lines of a file of `otus` sequences of `length` characters, `unknown` of
+// them "?" once written.
 void write_header(ByteWriter& out, std::size_t length, std::size_t otus, std::size_t unknown) {
     // In this order, so the figure is the same double every time.
     double percent = static_cast<double>(unknown) / static_cast<double>(length * otus) * 100.0;
@@ -37,6 +37,8 @@ void write_header(ByteWriter& out, std::size_t length, std::size_t otus, std::si
         out.write(kLineEnd);
     }
 }
+
+}  // namespace
 
 GeneSeries gene_from_path(const PathLike& path) {
     auto file = read_file_bytes(path);
@@ -79,35 +81,45 @@ GeneSeries gene_from_path(const PathLike& path) {
         0, GeneSeries::defaults.codon_names, "?", "*");
 }
 
-void gene_to_path(const GeneSeries& gene, const PathLike& path) {
-    const Series& column = gene.column();
-    std::size_t length = require_uniform(column, path);
-    if (length == 0) throw_format_error(path, "sequences of gene '" + column.name() + "' are all empty");
-    require_one_line(column, path, ">#");
+void rows_to_path(const GeneRows& rows, const PathLike& path) {
+    std::size_t length = require_uniform(rows, path);
+    if (length == 0) throw_format_error(path, rows.wording().all_empty);
+    require_one_line(rows, path, ">#");
     // Every "N" and "n" is written as "?", and counts as one.
     std::size_t unknown = 0;
-    for (std::size_t row = 0; row < column.size(); ++row) {
-        for (char c : column.text(row))
-            unknown += c == '?' || c == 'N' || c == 'n';
+    std::vector<std::string_view> pieces;
+    for (std::size_t row = 0; row < rows.rows(); ++row) {
+        rows.pieces(row, pieces);
+        for (std::string_view piece : pieces) {
+            for (char c : piece)
+                unknown += c == '?' || c == 'N' || c == 'n';
+        }
     }
     auto out = open_write(path);
-    write_header(*out, length, column.size(), unknown);
+    write_header(*out, length, rows.rows(), unknown);
     std::string buffer;
-    for (std::size_t row = 0; row < column.size(); ++row) {
+    for (std::size_t row = 0; row < rows.rows(); ++row) {
         out->write(">");
-        out->write(entry_name(column, row));
+        out->write(rows.name(row));
         out->write(kLineEnd);
-        buffer.assign(column.text(row));
-        for (char& c : buffer) {
-            if (c == 'N' || c == 'n')
-                c = '?';
-            else if (c == '-')
-                c = '*';
+        rows.pieces(row, pieces);
+        for (std::string_view piece : pieces) {
+            buffer.assign(piece);
+            for (char& c : buffer) {
+                if (c == 'N' || c == 'n')
+                    c = '?';
+                else if (c == '-')
+                    c = '*';
+            }
+            out->write(buffer);
         }
-        out->write(buffer);
         out->write(kLineEnd);
     }
     out->close();
+}
+
+void gene_to_path(const GeneSeries& gene, const PathLike& path) {
+    rows_to_path(ColumnRows(gene.column()), path);
 }
 
 }  // namespace loomset::ali

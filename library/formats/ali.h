@@ -4,15 +4,14 @@
 // Not supported: sequences wrapped over several lines (only the first line is read).
 
 #include "library/files/path_like.h"
+#include "library/formats/gene_rows.h"
 #include "library/model/gene_series.h"
 
 namespace loomset::ali {
 
 GeneSeries gene_from_path(const PathLike& path);
 void gene_to_path(const GeneSeries& gene, const PathLike& path);
-
-// The four header lines of a file of `otus` sequences of `length` characters, `unknown` of
-// them "?" once written (the caller counts "N" and "n" too).
-void write_header(ByteWriter& out, std::size_t length, std::size_t otus, std::size_t unknown);
+// Writes the rows (one gene, or the writers' concatenated matrix) as one file.
+void rows_to_path(const GeneRows& rows, const PathLike& path);
 
 }  // namespace loomset::ali

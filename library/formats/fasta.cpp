@@ -60,18 +60,24 @@ GeneSeries gene_from_path(const PathLike& path) {
         Series(gene_name(path), SampleIndex{{"seqid"}, std::move(records.keys())}, records.take_sequences()));
 }
 
-void gene_to_path(const GeneSeries& gene, const PathLike& path) {
-    const Series& column = gene.column();
-    require_one_line(column, path, ">");
+void rows_to_path(const GeneRows& rows, const PathLike& path) {
+    require_one_line(rows, path, ">");
     auto out = open_write(path);
-    for (std::size_t row = 0; row < column.size(); ++row) {
+    std::vector<std::string_view> pieces;
+    for (std::size_t row = 0; row < rows.rows(); ++row) {
         out->write(">");
-        out->write(entry_name(column, row));
+        out->write(rows.name(row));
         out->write(kLineEnd);
-        out->write(column.text(row));
+        rows.pieces(row, pieces);
+        for (std::string_view piece : pieces)
+            out->write_kept(piece);
         out->write(kLineEnd);
     }
     out->close();
+}
+
+void gene_to_path(const GeneSeries& gene, const PathLike& path) {
+    rows_to_path(ColumnRows(gene.column()), path);
 }
 
 }  // namespace loomset::fasta

@@ -4,11 +4,14 @@
 // comment lines (";"), several markers in one file.
 
 #include "library/files/path_like.h"
+#include "library/formats/gene_rows.h"
 #include "library/model/gene_series.h"
 
 namespace loomset::fasta {
 
 GeneSeries gene_from_path(const PathLike& path);
 void gene_to_path(const GeneSeries& gene, const PathLike& path);
+// Writes the rows (one gene, or the writers' concatenated matrix) as one file.
+void rows_to_path(const GeneRows& rows, const PathLike& path);
 
 }  // namespace loomset::fasta

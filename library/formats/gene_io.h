@@ -6,6 +6,7 @@
 
 #include "library/files/file_types.h"
 #include "library/files/path_like.h"
+#include "library/formats/gene_rows.h"
 #include "library/model/gene_series.h"
 
 namespace loomset {
@@ -14,6 +15,8 @@ struct GeneIO {
     FileFormat format;
     GeneSeries (*gene_from_path)(const PathLike& path);
     void (*gene_to_path)(const GeneSeries& gene, const PathLike& path);
+    // The same layout from any rows: one gene, or the genes of a concatenated matrix.
+    void (*rows_to_path)(const GeneRows& rows, const PathLike& path);
 };
 
 // FASTA, PHYLIP and ALI, in that order.

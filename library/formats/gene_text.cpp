@@ -72,25 +72,47 @@ std::string one_line_problem(std::string_view text, std::string_view reserved) {
     return {};
 }
 
-void require_one_line(const Series& column, const PathLike& path, std::string_view reserved) {
-    for (std::size_t row = 0; row < column.size(); ++row) {
-        std::string problem = one_line_problem(column.text(row), reserved);
+namespace {
+
+// The length of the row's sequence; `pieces` is the caller's, reused from row to row.
+std::size_t row_length(const GeneRows& rows, std::size_t row, std::vector<std::string_view>& pieces) {
+    rows.pieces(row, pieces);
+    std::size_t length = 0;
+    for (std::string_view piece : pieces)
+        length += piece.size();
+    return length;
+}
+
+}  // namespace
+
+void require_one_line(const GeneRows& rows, const PathLike& path, std::string_view reserved) {
+    std::vector<std::string_view> pieces;
+    for (std::size_t row = 0; row < rows.rows(); ++row) {
+        rows.pieces(row, pieces);
+        std::string problem;
+        std::string_view at_start = reserved;  // only the row's first character starts the line
+        for (std::string_view piece : pieces) {
+            if (piece.empty()) continue;
+            problem = one_line_problem(piece, at_start);
+            if (!problem.empty()) break;
+            at_start = {};
+        }
         if (!problem.empty())
-            throw_format_error(path, "the sequence of sample '" + entry_name(column, row) + "' in gene '" +
-                                         column.name() + "' " + problem);
+            throw_format_error(path, "the sequence of sample '" + rows.name(row) + "'" +
+                                         rows.wording().of_sample + " " + problem);
     }
 }
 
-std::size_t require_uniform(const Series& column, const PathLike& path) {
-    if (column.empty()) throw_format_error(path, "gene '" + column.name() + "' has no sequences to write");
-    std::size_t length = column.text(0).size();
-    for (std::size_t row = 1; row < column.size(); ++row) {
-        if (column.text(row).size() != length) {
-            throw_format_error(path, "sequences of gene '" + column.name() + "' differ in length ('" +
-                                         entry_name(column, 0) + "' has " + std::to_string(length) +
-                                         " characters, '" + entry_name(column, row) + "' has " +
-                                         std::to_string(column.text(row).size()) + ")");
-        }
+std::size_t require_uniform(const GeneRows& rows, const PathLike& path) {
+    if (rows.rows() == 0) throw_format_error(path, rows.wording().none);
+    std::vector<std::string_view> pieces;
+    const std::size_t length = row_length(rows, 0, pieces);
+    for (std::size_t row = 1; row < rows.rows(); ++row) {
+        const std::size_t other = row_length(rows, row, pieces);
+        if (other == length) continue;
+        throw_format_error(path, rows.wording().sequences + " differ in length ('" + rows.name(0) + "' has " +
+                                     std::to_string(length) + " characters, '" + rows.name(row) + "' has " +
+                                     std::to_string(other) + ")");
     }
     return length;
 }

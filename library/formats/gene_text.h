@@ -11,6 +11,7 @@
 
 #include "library/files/file_bytes.h"
 #include "library/files/path_like.h"
+#include "library/formats/gene_rows.h"
 #include "library/model/gene_series.h"
 
 namespace loomset::gene_text {
@@ -85,13 +86,13 @@ inline std::string entry_name(const Series& column, std::size_t row) {
 // among `reserved`; empty when nothing does.
 std::string one_line_problem(std::string_view text, std::string_view reserved);
 
-// Every text of the column can stand on one line of a line-based file: it holds no line
-// break and does not begin with one of `reserved` (which would make the line a header or
-// a comment when read back). Fails naming the file and the sample otherwise.
-void require_one_line(const Series& column, const PathLike& path, std::string_view reserved);
+// Every row can stand on one line of a line-based file: its sequence holds no line break
+// and does not begin with one of `reserved` (which would make the line a header or a
+// comment when read back). Fails naming the file and the sample otherwise.
+void require_one_line(const GeneRows& rows, const PathLike& path, std::string_view reserved);
 
-// All texts of the column have one length (absent entries count as empty); fails naming
-// the file otherwise, or when there are no entries. Returns that length.
-std::size_t require_uniform(const Series& column, const PathLike& path);
+// All rows have one length (absent entries count as empty); fails naming the file
+// otherwise, or when there are no rows. Returns that length.
+std::size_t require_uniform(const GeneRows& rows, const PathLike& path);
 
 }  // namespace loomset::gene_text

@@ -109,18 +109,10 @@ void add_characters(CharacterSet& set, std::string_view text) {
     }
 }
 
-// The common length of the gene's sequences (absent ones count as empty).
+// The common length of the gene's sequences (absent ones count as empty); 0 without any.
 std::size_t uniform_length(const Series& column, const PathLike& path) {
     if (column.empty()) return 0;
-    std::size_t length = column.text(0).size();
-    for (std::size_t row = 1; row < column.size(); ++row) {
-        if (column.text(row).size() == length) continue;
-        throw_format_error(path, "sequences of gene '" + column.name() + "' differ in length ('" +
-                                     gene_text::entry_name(column, 0) + "' has " + std::to_string(length) +
-                                     " characters, '" + gene_text::entry_name(column, row) + "' has " +
-                                     std::to_string(column.text(row).size()) + ")");
-    }
-    return length;
+    return gene_text::require_uniform(ColumnRows(column), path);
 }
 
 constexpr const char* kSanitizeAdvice = "switch on \"Sanitize names\" or rename the sample";

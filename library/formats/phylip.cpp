@@ -76,23 +76,29 @@ GeneSeries gene_from_path(const PathLike& path) {
         Series(gene_name(path), SampleIndex{{"seqid"}, std::move(records.keys())}, records.take_sequences()));
 }
 
-void gene_to_path(const GeneSeries& gene, const PathLike& path) {
-    const Series& column = gene.column();
-    std::size_t length = require_uniform(column, path);
-    require_one_line(column, path, "");
+void rows_to_path(const GeneRows& rows, const PathLike& path) {
+    std::size_t length = require_uniform(rows, path);
+    require_one_line(rows, path, "");
     auto out = open_write(path);
-    out->write(std::to_string(column.size()) + " " + std::to_string(length));
+    out->write(std::to_string(rows.rows()) + " " + std::to_string(length));
     out->write(kLineEnd);
     std::string name;
-    for (std::size_t row = 0; row < column.size(); ++row) {
-        name = entry_name(column, row);
+    std::vector<std::string_view> pieces;
+    for (std::size_t row = 0; row < rows.rows(); ++row) {
+        name = rows.name(row);
         if (name.size() < 10) name.resize(10, ' ');
         name.push_back(' ');
         out->write(name);
-        out->write(column.text(row));
+        rows.pieces(row, pieces);
+        for (std::string_view piece : pieces)
+            out->write_kept(piece);
         out->write(kLineEnd);
     }
     out->close();
+}
+
+void gene_to_path(const GeneSeries& gene, const PathLike& path) {
+    rows_to_path(ColumnRows(gene.column()), path);
 }
 
 }  // namespace loomset::phylip

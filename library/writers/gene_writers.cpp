@@ -1,18 +1,16 @@
 #include "library/writers/gene_writers.h"
 
 #include "library/formats/format_error.h"
-#include "library/formats/gene_text.h"
 #include "library/operators/operators.h"
+#include "library/writers/concatenated_matrix.h"
 #include "library/writers/file_names.h"
-#include "library/writers/name_checks.h"
 
 namespace loomset {
 
 namespace fs = std::filesystem;
 
-GeneWriter::GeneWriter(FileType container, FileFormat format, NameCheck check_name,
-                       MatrixToPath matrix_to_path)
-    : container_(container), io_(gene_io(format)), check_name_(check_name), matrix_to_path_(matrix_to_path) {}
+GeneWriter::GeneWriter(FileType container, FileFormat format, NameCheck check_name)
+    : container_(container), io_(gene_io(format)), check_name_(check_name) {}
 
 std::shared_ptr<Group> GeneWriter::params() {
     return params_of({"case", "padding", "translate_missing", "translate_gap", "drop_empty", "sanitize"});
@@ -40,42 +38,41 @@ void GeneWriter::write_filtered(GeneStream stream, const fs::path& path) {
 
 void GeneWriter::write_concatenated(GeneStream stream, const fs::path& path) const {
     ConcatenatedMatrix matrix(std::move(stream), text("padding"));
-    matrix_to_path_(matrix, path);
+    rows_to_path(matrix, "", path);
 }
 
 void GeneWriter::write_folder(GeneStream stream, const fs::path& path) const {
     const std::string extension(loomset::extension(io_.format));
     for (const auto& gene : stream)
-        gene_to_path(gene, path / marker_file_name(gene.name(), extension, path));
+        rows_to_path(ColumnRows(gene.column()), gene.column().name(),
+                     path / marker_file_name(gene.name(), extension, path));
 }
 
 void GeneWriter::write_zip(GeneStream stream, const fs::path& path) const {
     const std::string extension(loomset::extension(io_.format));
     auto archive = ZipArchive::open(path, ZipArchive::Mode::Write);
     for (const auto& gene : stream)
-        gene_to_path(gene, ZipPath(archive, marker_file_name(gene.name(), extension, path)));
+        rows_to_path(ColumnRows(gene.column()), gene.column().name(),
+                     ZipPath(archive, marker_file_name(gene.name(), extension, path)));
     archive->close();
 }
 
-void GeneWriter::gene_to_path(const GeneSeries& gene, const PathLike& path) const {
-    const Series& column = gene.column();
-    for (std::size_t row = 0; row < column.size(); ++row)
-        check_name_(gene_text::entry_name(column, row), column.name(), path);
-    io_.gene_to_path(gene, path);
+void GeneWriter::rows_to_path(const GeneRows& rows, std::string_view marker, const PathLike& path) const {
+    require_names(rows, check_name_, marker, path);
+    io_.rows_to_path(rows, path);
 }
 
 FastaWriter::FastaWriter(FileType container)
-    : GeneWriter(container, FileFormat::Fasta, require_single_line_name, concatenated::fasta_to_path) {
+    : GeneWriter(container, FileFormat::Fasta, require_single_line_name) {
     set_construction_values("?", "-", "-");
 }
 
 PhylipWriter::PhylipWriter(FileType container)
-    : GeneWriter(container, FileFormat::Phylip, require_phylip_name, concatenated::phylip_to_path) {
+    : GeneWriter(container, FileFormat::Phylip, require_phylip_name) {
     set_construction_values("?", "-", "-");
 }
 
-AliWriter::AliWriter(FileType container)
-    : GeneWriter(container, FileFormat::Ali, require_single_line_name, concatenated::ali_to_path) {
+AliWriter::AliWriter(FileType container) : GeneWriter(container, FileFormat::Ali, require_single_line_name) {
     set_construction_values("?", "*", "*");
 }
 

@@ -8,8 +8,8 @@
 
 #include "library/files/path_like.h"
 #include "library/formats/gene_io.h"
-#include "library/writers/concatenated_matrix.h"
 #include "library/writers/file_writer.h"
+#include "library/writers/name_checks.h"
 
 namespace loomset {
 
@@ -17,12 +17,9 @@ class GeneWriter : public FileWriter {
 public:
     LOOMSET_PARAMS(GeneWriter, FileWriter, writer_params::drop_empty())
 
-    // Fails naming the file, the sample and the marker when the format cannot hold `name`.
-    using NameCheck = void (*)(std::string_view name, std::string_view marker, const PathLike& path);
-    // Writes the concatenated matrix (single-file outputs).
-    using MatrixToPath = void (*)(const ConcatenatedMatrix& matrix, const PathLike& path);
-
-    GeneWriter(FileType container, FileFormat format, NameCheck check_name, MatrixToPath matrix_to_path);
+    // `check_name` fails naming the file, the sample and the marker when the format cannot
+    // hold a sample's name.
+    GeneWriter(FileType container, FileFormat format, NameCheck check_name);
 
     FileType type() const override { return container_; }
     FileFormat format() const override { return io_.format; }
@@ -38,12 +35,12 @@ private:
     void write_concatenated(GeneStream stream, const std::filesystem::path& path) const;
     void write_folder(GeneStream stream, const std::filesystem::path& path) const;
     void write_zip(GeneStream stream, const std::filesystem::path& path) const;
-    // One marker's file: its sample names checked, then the format module's gene_to_path.
-    void gene_to_path(const GeneSeries& gene, const PathLike& path) const;
+    // One file: the sample names checked (naming `marker` when there is one), then the
+    // format module's layout.
+    void rows_to_path(const GeneRows& rows, std::string_view marker, const PathLike& path) const;
     FileType container_;
     const GeneIO& io_;
     NameCheck check_name_;
-    MatrixToPath matrix_to_path_;
 };
 
 // FASTA and ALI writers refuse sample names holding a line break.

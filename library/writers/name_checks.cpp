@@ -37,4 +37,9 @@ void require_phylip_name(std::string_view name, std::string_view marker, const P
                                  rename_advice("sample"));
 }
 
+void require_names(const GeneRows& rows, NameCheck check, std::string_view marker, const PathLike& path) {
+    for (std::size_t row = 0; row < rows.rows(); ++row)
+        check(rows.name(row), marker, path);
+}
+
 }  // namespace loomset

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "library/files/path_like.h"
+#include "library/formats/gene_rows.h"
 
 namespace loomset {
 
@@ -22,5 +23,11 @@ void require_single_line_name(std::string_view name, std::string_view marker, co
 // of it. Fails naming the file, the sample and (when given) the marker when `name` holds
 // white space.
 void require_phylip_name(std::string_view name, std::string_view marker, const PathLike& path);
+
+// One of the checks above.
+using NameCheck = void (*)(std::string_view name, std::string_view marker, const PathLike& path);
+
+// Every row's name passes `check`, in row order.
+void require_names(const GeneRows& rows, NameCheck check, std::string_view marker, const PathLike& path);
 
 }  // namespace loomset

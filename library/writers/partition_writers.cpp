@@ -5,6 +5,7 @@
 #include "library/formats/format_error.h"
 #include "library/formats/gene_text.h"
 #include "library/formats/nexus.h"
+#include "library/formats/phylip.h"
 #include "library/operators/operators.h"
 #include "library/util/output.h"
 #include "library/writers/concatenated_matrix.h"
@@ -91,7 +92,9 @@ void PartitionWriter::write_filtered(GeneStream stream, const fs::path& path) {
         return path / name;
     };
     ConcatenatedMatrix matrix(stream.pipe(OpApplyToGene(collect)), text("padding"));
-    concatenated::phylip_to_path(matrix, inside(alignment));
+    const PathLike alignment_path = inside(alignment);
+    require_names(matrix, require_phylip_name, "", alignment_path);
+    phylip::rows_to_path(matrix, alignment_path);
     write_configuration(inside(configuration), extract->charsets());
     if (archive) archive->close();
 }
