@@ -23,6 +23,7 @@
 #include "gui/steps/wait/step_wait_bar.h"
 #include "support/test_support.h"
 #include "tests/engines/alnbridge/random_alignment.h"
+#include "tests/gui/support/example_wizard.h"
 #include "tests/gui/support/gui_app.h"
 
 namespace loomset::gui::testing {
@@ -32,23 +33,14 @@ namespace fs = std::filesystem;
 using loomset::testing::gui_wait_until;
 
 TEST(WizardAlign, ExamplesAlignedWithFftNs1) {
-    const auto examples = fs::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
-    QStringList paths;
-    for (const char* name : {"COI.fas", "16S.phy", "nuclear.zip"})
-        paths << QString::fromStdString((examples / name).string());
-    Main window(paths);
+    ExampleWizard wizard;
+    ASSERT_TRUE(wizard.loaded);
+    auto& window = wizard.window;
     auto* machine = window.machine;
-    auto* input = static_cast<StepInput*>(machine->states.at("input"));
-    auto* options = static_cast<StepAlignOptions*>(machine->states.at("align_options"));
-    auto* sets = static_cast<StepAlignSets*>(machine->states.at("align_sets"));
-    QSignalSpy loaded(input, &StepInput::signalDone);
-    window.show();
-    ASSERT_TRUE(loaded.wait(20000));
-    auto next = [&](QAbstractState* to) {
-        EXPECT_TRUE(gui_wait_until([&] { return window.footer->button("next")->isEnabled(); }));
-        window.footer->button("next")->click();
-        return gui_wait_until([&] { return machine->configuration().contains(to); }, 60000);
-    };
+    auto* input = wizard.step<StepInput>("input");
+    auto* options = wizard.step<StepAlignOptions>("align_options");
+    auto* sets = wizard.step<StepAlignSets>("align_sets");
+    auto next = [&](QAbstractState* to) { return wizard.next(to, 60000); };
     ASSERT_TRUE(next(machine->states.at("filter")));
     ASSERT_TRUE(next(options));
     options->button("fftns1")->click();

@@ -31,6 +31,7 @@
 #include "gui/steps/trim/step_trim_options.h"
 #include "gui/steps/trim/step_trim_sets.h"
 #include "gui/steps/trim/step_trim_sets_edit.h"
+#include "tests/gui/support/example_wizard.h"
 #include "tests/gui/support/gui_app.h"
 
 namespace loomset::gui::testing {
@@ -40,22 +41,13 @@ namespace fs = std::filesystem;
 using loomset::testing::gui_wait_until;
 
 TEST(WizardCodons, ExamplesToCodonsWithTheVertebrateMitochondrialCode) {
-    const auto examples = fs::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
-    QStringList paths;
-    for (const char* name : {"COI.fas", "16S.phy", "nuclear.zip"})
-        paths << QString::fromStdString((examples / name).string());
-    Main window(paths);
-    auto* input = static_cast<StepInput*>(window.machine->states.at("input"));
-    auto* filter = static_cast<StepFilter*>(window.machine->states.at("filter"));
-    auto* codons = static_cast<StepCodons*>(window.machine->states.at("codons"));
-    QSignalSpy done(input, &StepInput::signalDone);
-    window.show();
-    ASSERT_TRUE(done.wait(20000));
-    ASSERT_TRUE(gui_wait_until([&] { return window.footer->button("next")->isEnabled(); }));
-    auto next = [&](QAbstractState* to) {
-        window.footer->button("next")->click();
-        return gui_wait_until([&] { return window.machine->configuration().contains(to); });
-    };
+    ExampleWizard wizard;
+    ASSERT_TRUE(wizard.loaded);
+    auto& window = wizard.window;
+    auto* input = wizard.step<StepInput>("input");
+    auto* filter = wizard.step<StepFilter>("filter");
+    auto* codons = wizard.step<StepCodons>("codons");
+    auto next = [&](QAbstractState* to) { return wizard.next(to); };
     ASSERT_TRUE(next(filter));
     // Renamed on the way: the choice still reaches the export under the name as read.
     auto* coiMarker =

@@ -3,40 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
-#include <filesystem>
-
-#include "common/widgets/navigation_footer.h"
 #include "gui/items/info_label.h"
-#include "gui/machine/step_state_machine.h"
-#include "gui/main/main_window.h"
 #include "gui/steps/filter/filter_item.h"
 #include "gui/steps/filter/step_filter.h"
 #include "gui/steps/input/step_input.h"
-#include "tests/gui/support/gui_app.h"
+#include "tests/gui/support/example_wizard.h"
 
 namespace loomset::gui::testing {
 namespace {
 
-namespace fs = std::filesystem;
-using loomset::testing::gui_wait_until;
-
 TEST(WizardMarkers, FilesOfTheCommandLineReachTheMarkersPage) {
-    const auto examples = fs::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
-    QStringList paths;
-    for (const char* name : {"COI.fas", "16S.phy", "nuclear.zip"})
-        paths << QString::fromStdString((examples / name).string());
-    Main window(paths);
-    auto* input = static_cast<StepInput*>(window.machine->states.at("input"));
-    auto* filter = static_cast<StepFilter*>(window.machine->states.at("filter"));
-    QSignalSpy done(input, &StepInput::signalDone);
-    window.show();
-    ASSERT_TRUE(done.wait(20000));
-    ASSERT_TRUE(gui_wait_until([&] { return window.footer->button("next")->isEnabled(); }));
+    ExampleWizard wizard;
+    ASSERT_TRUE(wizard.loaded);
+    auto* input = wizard.step<StepInput>("input");
+    auto* filter = wizard.step<StepFilter>("filter");
     ASSERT_EQ(input->data.files.size(), 3u);
 
-    window.footer->button("next")->click();
-    ASSERT_TRUE(gui_wait_until([&] { return window.machine->configuration().contains(filter); }));
+    ASSERT_TRUE(wizard.next(filter));
     auto* list = filter->ui().list;
     ASSERT_EQ(list->topLevelItemCount(), 4);
     EXPECT_EQ(filter->ui().markers->value().toInt(), 4);
@@ -46,13 +29,11 @@ TEST(WizardMarkers, FilesOfTheCommandLineReachTheMarkersPage) {
     // The Files page's own record of the marker carries the decision.
     EXPECT_EQ(input->data.charsets().at("rag1")->translation, "RAG1");
 
-    window.footer->button("back")->click();
-    ASSERT_TRUE(gui_wait_until([&] { return window.machine->configuration().contains(input); }));
-    window.footer->button("next")->click();
-    ASSERT_TRUE(gui_wait_until([&] { return window.machine->configuration().contains(filter); }));
+    ASSERT_TRUE(wizard.back(input));
+    ASSERT_TRUE(wizard.next(filter));
     EXPECT_EQ(filter->ui().renamed->value().toInt(), 1);
     EXPECT_EQ(filter->translation, (model::Translation{{"rag1", "RAG1"}}));
-    window.onReject();
+    wizard.window.onReject();
 }
 
 }  // namespace

@@ -7,49 +7,29 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QSignalSpy>
-#include <filesystem>
 
-#include "common/widgets/navigation_footer.h"
 #include "common/widgets/push_button.h"
 #include "common/widgets/rich_radio_button.h"
 #include "common/widgets/text_edit_logger.h"
-#include "gui/machine/step_state_machine.h"
-#include "gui/main/main_window.h"
 #include "gui/steps/filter/step_filter.h"
-#include "gui/steps/input/step_input.h"
 #include "gui/steps/trim/step_trim_options.h"
 #include "gui/steps/trim/step_trim_sets.h"
 #include "gui/steps/trim/step_trim_sets_edit.h"
 #include "gui/steps/wait/progress_bar.h"
 #include "gui/steps/wait/step_wait_bar.h"
 #include "library/readers/readers.h"
-#include "tests/gui/support/gui_app.h"
+#include "tests/gui/support/example_wizard.h"
 
 namespace loomset::gui::testing {
 namespace {
 
-namespace fs = std::filesystem;
-using loomset::testing::gui_wait_until;
-
 TEST(WizardTrim, ExamplesTrimmedWithColsieveIntoTheCache) {
-    const auto examples = fs::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
-    QStringList paths;
-    for (const char* name : {"COI.fas", "16S.phy", "nuclear.zip"})
-        paths << QString::fromStdString((examples / name).string());
-    Main window(paths);
-    auto* input = static_cast<StepInput*>(window.machine->states.at("input"));
-    auto* options = static_cast<StepTrimOptions*>(window.machine->states.at("trim_options"));
-    auto* sets = static_cast<StepTrimSets*>(window.machine->states.at("trim_sets"));
-    QSignalSpy done(input, &StepInput::signalDone);
-    window.show();
-    ASSERT_TRUE(done.wait(20000));
-    const auto in = [&](QAbstractState* state) { return window.machine->configuration().contains(state); };
-    const auto next = [&](QAbstractState* to) {
-        ASSERT_TRUE(gui_wait_until([&] { return window.footer->button("next")->isEnabled(); }));
-        window.footer->button("next")->click();
-        ASSERT_TRUE(gui_wait_until([&] { return in(to); }));
-    };
+    ExampleWizard wizard;
+    ASSERT_TRUE(wizard.loaded);
+    auto& window = wizard.window;
+    auto* options = wizard.step<StepTrimOptions>("trim_options");
+    auto* sets = wizard.step<StepTrimSets>("trim_sets");
+    const auto next = [&](QAbstractState* to) { ASSERT_TRUE(wizard.next(to)); };
     next(window.machine->states.at("filter"));
     // The examples are aligned already: "Skip alignment" stays chosen, so the align sets step
     // is passed.
