@@ -55,9 +55,7 @@ TEST(WizardAlign, ExamplesAlignedWithFftNs1) {
         ASSERT_TRUE(item) << name;
         // As the system delivers a double-click: press, release, double-click, release.
         const QPoint at = list->visualItemRect(item).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        loomset::testing::gui_double_click(list->viewport(), at);
     }
     EXPECT_EQ(sets->editPage()->ui().selected->value().toInt(), 2);
 

@@ -86,13 +86,9 @@ TEST(WizardCodons, ExamplesToCodonsWithTheVertebrateMitochondrialCode) {
     ASSERT_TRUE(coi);
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    // A user's double-click: press, release, double-click, release.
     const auto doubleClickCode = [&] {
-        const QPoint at = list->visualRect(list->indexFromItem(coi, 2)).center();
-        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        loomset::testing::gui_double_click(list->viewport(),
+                                           list->visualRect(list->indexFromItem(coi, 2)).center());
     };
     // The first double-click subsets the marker, the second opens the code list.
     doubleClickCode();

@@ -48,4 +48,11 @@ bool gui_wait_until(const std::function<bool()>& done, int ms) {
     return QTest::qWaitFor(done, ms);
 }
 
+void gui_double_click(QWidget* widget, QPoint at) {
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
 }  // namespace loomset::testing

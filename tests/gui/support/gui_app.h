@@ -4,6 +4,8 @@
 // program uses, and helpers to wait on its event loop.
 
 #include <QApplication>
+#include <QPoint>
+#include <QWidget>
 #include <functional>
 
 namespace loomset::testing {
@@ -14,5 +16,10 @@ QApplication* gui_app();
 // Processes events until `done()` holds or `ms` have passed; returns `done()`. Prefer
 // QTRY_VERIFY-style waiting on a condition to fixed sleeps.
 bool gui_wait_until(const std::function<bool()>& done, int ms = 10000);
+
+// A double-click at `at` on `widget` as the system delivers it (press, release, double-click,
+// release): QTest's own sends the double-click event alone, which a view ignores without the
+// press before it.
+void gui_double_click(QWidget* widget, QPoint at);
 
 }  // namespace loomset::testing

@@ -34,6 +34,7 @@
 #include "support/test_support.h"
 #include "tests/engines/alnbridge/random_alignment.h"
 #include "tests/gui/support/gui_app.h"
+#include "tests/gui/support/step_frame.h"
 
 namespace loomset::gui::testing {
 namespace {
@@ -46,13 +47,6 @@ using loomset::testing::read_file;
 using loomset::testing::related_sequences;
 using loomset::testing::TempDir;
 using loomset::testing::to_fasta;
-
-// Stands in for the Files step: owns the model; the test sets its timestamp after a load.
-class FilesStandIn : public StepState {
-public:
-    using StepState::StepState;
-    model::Concatenation data;
-};
 
 // Sets an environment variable for one scope.
 class ScopedEnv {
@@ -75,30 +69,14 @@ private:
 };
 
 // Files, Markers, the two align steps and a plain step after them, in a window frame.
-class AlignSteps : public ::testing::Test {
+class AlignSteps : public ::testing::Test, protected StepFrame {
 protected:
     void SetUp() override {
-        window.setTitle(QStringLiteral("Loomset"));
-        auto* layout = new QVBoxLayout(&window);
-        header = new widgets::Header;
-        bar = new StepProgressBar;
-        footer = new widgets::NavigationFooter;
-        auto* body = new QWidget;
-        auto* stack = new QStackedLayout(body);
-        layout->addWidget(header);
-        layout->addWidget(bar);
-        layout->addWidget(body, 1);
-        layout->addWidget(footer);
-        machine = new StepStateMachine(&window, bar, header, footer, stack);
-        input = machine->addStep<FilesStandIn>(QStringLiteral("input"), QStringLiteral("Files"));
         filter = addStepFilter(*machine, input);
         sets = addStepsAlign(*machine, input, filter);
         options = static_cast<StepAlignOptions*>(machine->states.at("align_options"));
         after = machine->addStep<StepState>(QStringLiteral("trim_options"), QStringLiteral("Trim"));
-        window.resize(900, 700);
-        window.show();
-        machine->start();
-        ASSERT_TRUE(gui_wait_until([&] { return in(input); }));
+        ASSERT_TRUE(start());
     }
     void TearDown() override { machine->stop(); }
 
@@ -108,16 +86,7 @@ protected:
         for (const auto& [name, count] : markers)
             load(dir.write(name + ".fas", to_fasta(related_sequences(count, length, seed++))));
     }
-    void load(const fs::path& path) {
-        input->data.add_file(model::file_info_from_path(path, input->data.samples));
-        input->timestamp_set();
-    }
-
-    bool in(QAbstractState* state) const { return machine->configuration().contains(state); }
-    void go(const char* button, QAbstractState* to) {
-        footer->button(button)->click();
-        ASSERT_TRUE(gui_wait_until([&] { return in(to); })) << button;
-    }
+    void load(const fs::path& path) { StepFrame::load({path}); }
     // From the Files stand-in to the align sets page with `strategy` chosen.
     void toAlignSets(const std::string& strategy) {
         go("next", filter);
@@ -148,9 +117,7 @@ protected:
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         const QPoint at = list()->visualItemRect(item).center();
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(list()->viewport(), Qt::LeftButton, {}, at);
+        loomset::testing::gui_double_click(list()->viewport(), at);
     }
     TreeWidget* list() const { return sets->editPage()->ui().list; }
     AlignItem* row(const std::string& name) const {
@@ -185,12 +152,6 @@ protected:
     }
 
     TempDir dir;
-    widgets::ToolDialog window;
-    widgets::Header* header = nullptr;
-    StepProgressBar* bar = nullptr;
-    widgets::NavigationFooter* footer = nullptr;
-    StepStateMachine* machine = nullptr;
-    FilesStandIn* input = nullptr;
     StepFilter* filter = nullptr;
     StepAlignOptions* options = nullptr;
     StepAlignSets* sets = nullptr;

@@ -30,7 +30,9 @@
 #include "gui/steps/codons/step_codons.h"
 #include "gui/steps/filter/filter_item.h"
 #include "gui/steps/filter/step_filter.h"
+#include "tests/gui/support/example_wizard.h"
 #include "tests/gui/support/gui_app.h"
+#include "tests/gui/support/step_frame.h"
 
 namespace loomset::gui::testing {
 namespace {
@@ -42,53 +44,15 @@ using model::CodonMetas;
 
 const CodonNames kDefaults{"**_1st", "**_2nd", "**_3rd"};
 
-// What a user's double-click delivers (QTest's own sends the double-click event alone, which a
-// view ignores without the press before it).
-void doubleClickAt(QAbstractItemView* view, QPoint at) {
-    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
-}
-
-fs::path examples() {
-    return fs::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
-}
-
-// Stands in for the Files step: a plain step that owns the model in `data`.
-class FilesStandIn : public StepState {
-public:
-    using StepState::StepState;
-    model::Concatenation data;
-};
-
 // The window frame around Files (stand-in), Markers, Codons and a step after them.
-class CodonsStep : public ::testing::Test {
+class CodonsStep : public ::testing::Test, protected StepFrame {
 protected:
     void SetUp() override {
-        window.setTitle(QStringLiteral("Loomset"));
-        auto* layout = new QVBoxLayout(&window);
-        header = new widgets::Header;
-        bar = new StepProgressBar;
-        footer = new widgets::NavigationFooter;
-        auto* body = new QWidget;
-        auto* stack = new QStackedLayout(body);
-        layout->addWidget(header);
-        layout->addWidget(bar);
-        layout->addWidget(body, 1);
-        layout->addWidget(footer);
-        machine = new StepStateMachine(&window, bar, header, footer, stack);
-        input = machine->addStep<FilesStandIn>(QStringLiteral("input"), QStringLiteral("Files"));
         filter = addStepFilter(*machine, input);
         codons = addStepCodons(*machine, input, filter);
         after = machine->addStep<StepState>(QStringLiteral("export"), QStringLiteral("Export"));
-        window.resize(900, 700);
-        window.show();
-        machine->start();
-        ASSERT_TRUE(gui_wait_until([&] { return in(input); }));
-        for (const char* name : {"COI.fas", "16S.phy", "nuclear.zip"})
-            input->data.add_file(model::file_info_from_path(examples() / name, input->data.samples));
-        input->timestamp_set();
+        ASSERT_TRUE(start());
+        load({examples_dir() / "COI.fas", examples_dir() / "16S.phy", examples_dir() / "nuclear.zip"});
         go("next", filter);
         go("next", codons->edit());
     }
@@ -97,11 +61,6 @@ protected:
         if (auto* dialog = page()->dialog()) delete dialog;
     }
 
-    bool in(QAbstractState* state) const { return machine->configuration().contains(state); }
-    void go(const char* button, QAbstractState* to) {
-        footer->button(button)->click();
-        ASSERT_TRUE(gui_wait_until([&] { return in(to); })) << button;
-    }
     void activate() {
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -142,7 +101,7 @@ protected:
         auto* item = row(name);
         list()->scrollToItem(item);
         const QRect cell = list()->visualRect(list()->indexFromItem(item, column));
-        doubleClickAt(list(), cell.center());
+        loomset::testing::gui_double_click(list()->viewport(), cell.center());
     }
     // The cell editor's open list, once it shows.
     QComboBox* openEditor() const {
@@ -182,12 +141,6 @@ protected:
         ASSERT_TRUE(gui_wait_until([&] { return guard.isNull(); })) << "the dialog is destroyed when closed";
     }
 
-    widgets::ToolDialog window;
-    widgets::Header* header = nullptr;
-    StepProgressBar* bar = nullptr;
-    widgets::NavigationFooter* footer = nullptr;
-    StepStateMachine* machine = nullptr;
-    FilesStandIn* input = nullptr;
     StepFilter* filter = nullptr;
     StepCodons* codons = nullptr;
     StepState* after = nullptr;

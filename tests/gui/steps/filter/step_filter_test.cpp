@@ -28,7 +28,9 @@
 #include "library/util/error.h"
 #include "support/dialog_seam_guard.h"
 #include "support/test_support.h"
+#include "tests/gui/support/example_wizard.h"
 #include "tests/gui/support/gui_app.h"
+#include "tests/gui/support/step_frame.h"
 
 namespace loomset::gui::testing {
 namespace {
@@ -37,43 +39,15 @@ namespace fs = std::filesystem;
 using loomset::testing::gui_wait_until;
 using model::Translation;
 
-fs::path examples() {
-    return fs::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
-}
-
 const QString kNoMarkers = QStringLiteral("Cannot continue because \nall markers are deleted.");
 
-// Stands in for the Files step: a plain step that owns the model in `data`; the test changes the
-// model and sets the step's timestamp as the Files step does after a load or a removal.
-class FilesStandIn : public StepState {
-public:
-    using StepState::StepState;
-    model::Concatenation data;
-};
-
 // The window frame around a machine with the stand-in, the Markers step and a step after it.
-class FilterStep : public ::testing::Test {
+class FilterStep : public ::testing::Test, protected StepFrame {
 protected:
     void SetUp() override {
-        window.setTitle(QStringLiteral("Loomset"));
-        auto* layout = new QVBoxLayout(&window);
-        header = new widgets::Header;
-        bar = new StepProgressBar;
-        footer = new widgets::NavigationFooter;
-        auto* body = new QWidget;
-        auto* stack = new QStackedLayout(body);
-        layout->addWidget(header);
-        layout->addWidget(bar);
-        layout->addWidget(body, 1);
-        layout->addWidget(footer);
-        machine = new StepStateMachine(&window, bar, header, footer, stack);
-        input = machine->addStep<FilesStandIn>(QStringLiteral("input"), QStringLiteral("Files"));
         filter = addStepFilter(*machine, input);
         after = machine->addStep<StepState>(QStringLiteral("align_options"), QStringLiteral("Align"));
-        window.resize(800, 600);
-        window.show();
-        machine->start();
-        ASSERT_TRUE(gui_wait_until([&] { return in(input); }));
+        ASSERT_TRUE(start(800, 600));
     }
 
     // What the Files step does after a load: the files join the model, then its timestamp.
@@ -84,19 +58,10 @@ protected:
         input->timestamp_set();
     }
     void loadExamples() {
-        load({examples() / "COI.fas", examples() / "16S.phy", examples() / "nuclear.zip"});
+        load({examples_dir() / "COI.fas", examples_dir() / "16S.phy", examples_dir() / "nuclear.zip"});
     }
 
-    bool in(QAbstractState* state) const { return machine->configuration().contains(state); }
     void click(const char* name) { footer->button(name)->click(); }
-    // Next / Back, waiting until the machine has handled it.
-    void go(const char* button, QAbstractState* to) {
-        click(button);
-        ASSERT_TRUE(gui_wait_until([&] { return in(to); })) << button;
-    }
-    void settle() {
-        gui_wait_until([] { return false; }, 50);
-    }
     void activate() {
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -156,12 +121,6 @@ protected:
         EXPECT_EQ(seam.shown().back().title, "Loomset");
     }
 
-    widgets::ToolDialog window;
-    widgets::Header* header = nullptr;
-    StepProgressBar* bar = nullptr;
-    widgets::NavigationFooter* footer = nullptr;
-    StepStateMachine* machine = nullptr;
-    FilesStandIn* input = nullptr;
     StepFilter* filter = nullptr;
     StepState* after = nullptr;
     std::map<std::string, std::shared_ptr<model::File>> files;
@@ -319,10 +278,7 @@ TEST_F(FilterStep, OnlyTheNameCellIsEdited) {
 
     // Double-clicking the Nucleotides cell, then Enter on a row, edit the name too.
     const QRect cell = list()->visualRect(list()->indexFromItem(tyr, 3));
-    // As the system delivers a double-click: press, release, double-click, release.
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseRelease(list()->viewport(), Qt::LeftButton, {}, cell.center());
+    loomset::testing::gui_double_click(list()->viewport(), cell.center());
     ASSERT_TRUE(gui_wait_until([&] { return editor(); }));
     EXPECT_EQ(editor()->text(), "tyr");
     EXPECT_TRUE(list()->visualRect(list()->indexFromItem(tyr, 0)).contains(editor()->geometry().center()));

@@ -77,10 +77,7 @@ protected:
         // The list has its geometry only once the page's layout has run.
         ASSERT_TRUE(gui_wait_until([&] { return !list()->visualItemRect(row(name)).isEmpty(); }));
         const QRect rect = list()->visualItemRect(row(name));
-        // As the system delivers a double-click: press, release, double-click, release.
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
-        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
-        QTest::mouseRelease(list()->viewport(), Qt::LeftButton, {}, rect.center());
+        loomset::testing::gui_double_click(list()->viewport(), rect.center());
     }
     QString progressText() const { return sets->waitPage()->progress()->label()->text(); }
     QString log() const { return sets->waitPage()->log()->toPlainText(); }

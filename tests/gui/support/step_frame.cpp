@@ -1,0 +1,58 @@
+#include "tests/gui/support/step_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "gui/model/file_info.h"
+#include "tests/gui/support/gui_app.h"
+
+namespace loomset::gui::testing {
+
+using loomset::testing::gui_wait_until;
+
+StepFrame::StepFrame() {
+    loomset::testing::gui_app();
+    window.setTitle(QStringLiteral("Loomset"));
+    auto* layout = new QVBoxLayout(&window);
+    header = new widgets::Header;
+    bar = new StepProgressBar;
+    footer = new widgets::NavigationFooter;
+    auto* body = new QWidget;
+    stack = new QStackedLayout(body);
+    layout->addWidget(header);
+    layout->addWidget(bar);
+    layout->addWidget(body, 1);
+    layout->addWidget(footer);
+    machine = new StepStateMachine(&window, bar, header, footer, stack);
+    input = machine->addStep<FilesStandIn>(QStringLiteral("input"), QStringLiteral("Files"));
+}
+
+bool StepFrame::start(int width, int height) {
+    window.resize(width, height);
+    window.show();
+    machine->start();
+    return gui_wait_until([this] { return in(input); });
+}
+
+void StepFrame::load(const std::vector<std::filesystem::path>& paths) {
+    for (const auto& path : paths)
+        input->data.add_file(model::file_info_from_path(path, input->data.samples));
+    input->timestamp_set();
+}
+
+bool StepFrame::in(const QAbstractState* state) const {
+    return machine->configuration().contains(const_cast<QAbstractState*>(state));
+}
+
+void StepFrame::go(const char* button, const QAbstractState* to, int ms) {
+    footer->button(button)->click();
+    ASSERT_TRUE(gui_wait_until([this, to] { return in(to); }, ms)) << button;
+}
+
+void StepFrame::settle() {
+    gui_wait_until([] { return false; }, 50);
+}
+
+}  // namespace loomset::gui::testing

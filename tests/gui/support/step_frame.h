@@ -1,0 +1,55 @@
+#pragma once
+// The frame the step tests drive their steps in: a tool dialog titled "Loomset" with the
+// header, the step bar, the page stack and the footer around a StepStateMachine whose first
+// step stands in for the Files step. A fixture adds its own steps after it, then start()s.
+
+#include <QAbstractState>
+#include <QStackedLayout>
+#include <filesystem>
+#include <vector>
+
+#include "common/widgets/header.h"
+#include "common/widgets/navigation_footer.h"
+#include "common/widgets/tool_dialog.h"
+#include "gui/machine/step_state.h"
+#include "gui/machine/step_state_machine.h"
+#include "gui/model/concatenation.h"
+#include "gui/step_progress_bar/step_progress_bar.h"
+
+namespace loomset::gui::testing {
+
+// Stands in for the Files step: a plain step that owns the model in `data`; a test changes the
+// model and sets the step's timestamp as the Files step does after a load or a removal.
+class FilesStandIn : public StepState {
+public:
+    using StepState::StepState;
+    model::Concatenation data;
+};
+
+class StepFrame {
+public:
+    StepFrame();
+    StepFrame(const StepFrame&) = delete;
+    StepFrame& operator=(const StepFrame&) = delete;
+
+    // Shows the window at the given size, starts the machine and waits for the Files stand-in.
+    bool start(int width = 900, int height = 700);
+    // What the Files step does after a load: the files join the model, then its timestamp moves on.
+    void load(const std::vector<std::filesystem::path>& paths);
+
+    bool in(const QAbstractState* state) const;
+    // Presses a footer button and waits until `to` is entered (a test failure when it is not).
+    void go(const char* button, const QAbstractState* to, int ms = 10000);
+    // Lets queued boxes and navigation run.
+    void settle();
+
+    widgets::ToolDialog window;
+    widgets::Header* header = nullptr;
+    StepProgressBar* bar = nullptr;
+    widgets::NavigationFooter* footer = nullptr;
+    QStackedLayout* stack = nullptr;
+    StepStateMachine* machine = nullptr;
+    FilesStandIn* input = nullptr;
+};
+
+}  // namespace loomset::gui::testing
