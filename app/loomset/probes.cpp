@@ -134,9 +134,23 @@ void walkToStep(gui::Main& window, const QString& key, std::function<void()> the
     });
 }
 
+// Prints "loaded" once the command-line paths are loaded and "step KEY" whenever a step is
+// entered, so that a script driving the window from outside knows when to press the next key.
+void installStepTrace(gui::Main& window) {
+    const auto say = [](const QByteArray& line) {
+        std::printf("%s\n", line.constData());
+        std::fflush(stdout);
+    };
+    for (const auto& [key, state] : window.machine->states)
+        QObject::connect(state, &QState::entered, &window, [say, key = key.toUtf8()] { say("step " + key); });
+    if (auto* input = inputStep(window); input && QApplication::arguments().size() > 1)
+        QObject::connect(input, &gui::StepInput::signalDone, &window, [say] { say("loaded"); });
+}
+
 }  // namespace
 
 void installProbes(gui::Main& window) {
+    if (qEnvironmentVariableIsSet("LOOMSET_STEP_TRACE")) installStepTrace(window);
     if (qEnvironmentVariableIsSet("LOOMSET_IMPORT_PROBE")) installImportProbe(window);
     if (qEnvironmentVariableIsSet("LOOMSET_FIRST_FRAME")) {
         onFirstFrame(&window, [] {

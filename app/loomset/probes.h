@@ -11,6 +11,9 @@
 //   LOOMSET_SCREENSHOT_CLICK=A,B with LOOMSET_SCREENSHOT_STEP: on each page on the way, and on
 //                               the last, click the shown buttons of these object names (such
 //                               as "strategy_fftns1,alignAll").
+//   LOOMSET_STEP_TRACE=1        print "loaded" once the command-line paths are loaded and
+//                               "step KEY" each time a step is entered: scripts that drive the
+//                               window with the keyboard (scripts/keyboard-export.sh).
 //   LOOMSET_IMPORT_PROBE=1      measure the load of the command-line paths: print
 //                               "import-probe SECONDS STALL_MS FILES MARKERS STALL_AT_MS" once it
 //                               has ended (STALL_MS: the longest gap between the firings of a
