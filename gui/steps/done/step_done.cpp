@@ -1,0 +1,124 @@
+#include "gui/steps/done/step_done.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include "common/widgets/resources.h"
+#include "common/widgets/tool_dialog.h"
+#include "gui/items/html_label.h"
+#include "gui/machine/navigate_transition.h"
+#include "gui/machine/step_state_machine.h"
+#include "gui/steps/wait/progress_bar.h"
+
+namespace loomset::gui {
+
+StepDone::StepDone(const QString& name, StepStateMachine* machine, QStackedLayout* stack)
+    : StepState(name, machine, stack) {
+    // Nothing follows: Back, Exit and New.
+    navMode = widgets::NavigationFooter::Mode::Final;
+}
+
+void StepDone::setResult(ResultSource result) {
+    result_ = std::move(result);
+}
+
+void StepDone::setValidation(ValidationSource validation) {
+    validation_source_ = std::move(validation);
+}
+
+void StepDone::setStartOver(StepState* files) {
+    auto* again = stateMachine()->navigateTransitionClear();
+    again->setTargetState(files);
+    addTransition(again);
+    transitions[QStringLiteral("new")] = again;
+}
+
+QWidget* StepDone::draw() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setSpacing(16);
+    layout->setContentsMargins(0, 0, 0, 32);
+
+    // A full bar: the work is over, and its line says what it wrote.
+    confirmation_ = new ProgressBar;
+    confirmation_->setObjectName(QStringLiteral("doneConfirmation"));
+    confirmation_->label()->setTextFormat(Qt::RichText);
+    confirmation_->label()->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    confirmation_->label()->setWordWrap(true);
+    confirmation_->bar()->setMaximum(1);
+    confirmation_->bar()->setValue(1);
+
+    validation_ = new QWidget;
+    validation_->setObjectName(QStringLiteral("validationBlock"));
+    auto* block = new QVBoxLayout(validation_);
+    block->setSpacing(0);
+    block->setContentsMargins(0, 0, 0, 0);
+    block->addWidget(new QLabel(QStringLiteral("Below you may find the results of data validation:")));
+    block->addSpacing(8);
+    views_ = new QVBoxLayout;
+    views_->setSpacing(16);
+    views_->setContentsMargins(16, 4, 16, 4);
+    block->addLayout(views_);
+    validation_->hide();
+
+    auto* docs =
+        new HtmlLabel(widgets::resources::get(QStringLiteral("gui"), QStringLiteral("docs/done.html")));
+    docs->setObjectName(QStringLiteral("doneDocs"));
+    docs->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+
+    layout->addWidget(confirmation_);
+    layout->addWidget(validation_);
+    layout->addWidget(docs);
+    layout->addStretch(1);
+    return page;
+}
+
+void StepDone::onEntry(QEvent* event) {
+    StepState::onEntry(event);
+    const auto counts = refresh();
+    // Without an action the machine was restarted on this page (the user declined to quit
+    // after Exit): the findings were already pointed out.
+    if (!NavigateEvent(event).action()) return;
+    if (!model::validation_warns(counts)) return;
+    // Shown once the transition has completed: a box runs its own event loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (active()) warnAboutFindings();
+        },
+        Qt::QueuedConnection);
+}
+
+model::ValidationCounts StepDone::refresh() {
+    static const model::ExportResult nothing;
+    const auto& result = result_ ? result_() : nothing;
+    auto text = QString::fromStdString(model::export_confirmation(result));
+    if (const auto dropped = model::export_dropped(result); !dropped.empty())
+        text += QStringLiteral("<br>") + QString::fromStdString(dropped);
+    confirmation_->label()->setText(text);
+    const auto counts = validation_source_ ? validation_source_() : model::ValidationCounts{};
+    validation_->setVisible(model::validation_shown(counts));
+    return counts;
+}
+
+void StepDone::warnAboutFindings() {
+    auto* window = qobject_cast<widgets::ToolDialog*>(stateMachine()->parent());
+    if (!window) return;
+    window->warning(QStringLiteral("We detected some possible problems with the data set."),
+                    QStringLiteral("Please click on the issued warnings for details."));
+}
+
+void StepDone::clear() {
+    confirmation_->label()->clear();
+    validation_->hide();
+}
+
+StepDone* addStepDone(StepStateMachine& machine, StepState* files, StepDone::ResultSource result) {
+    auto* step = machine.addStep<StepDone>(QStringLiteral("done"), QStringLiteral("Done"), 1, false);
+    step->setResult(std::move(result));
+    step->setStartOver(files);
+    return step;
+}
+
+}  // namespace loomset::gui

@@ -1,0 +1,66 @@
+#pragma once
+// The last step: confirms what the export wrote, shows what the validation found, and offers
+// Exit and New. New clears every step and starts over on an empty Files page.
+
+#include <functional>
+
+#include "gui/machine/step_state.h"
+#include "gui/model/done_report.h"
+#include "gui/model/export_result.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace loomset::gui {
+
+class HtmlLabel;
+class ProgressBar;
+class StepStateMachine;
+
+class StepDone : public StepState {
+    Q_OBJECT
+
+public:
+    using ResultSource = std::function<const model::ExportResult&()>;
+    using ValidationSource = std::function<model::ValidationCounts()>;
+
+    StepDone(const QString& name, StepStateMachine* machine, QStackedLayout* stack);
+
+    std::optional<QString> title() const override { return QStringLiteral("Results exported successfully"); }
+    std::optional<QString> description() const override { return QStringLiteral("Concatenation complete"); }
+
+    // Where the page reads what the last export wrote; read on every entry.
+    void setResult(ResultSource result);
+    // Where the page reads what the export's validation found; none: nothing was validated.
+    void setValidation(ValidationSource validation);
+    // New starts over on `files` (the Files step), after clearing every step.
+    void setStartOver(StepState* files);
+
+    void clear() override;
+
+    ProgressBar* confirmation() const { return confirmation_; }
+    QWidget* validationBlock() const { return validation_; }
+    // Where the validation's views go: the summary-report links above the list of findings.
+    QVBoxLayout* validationViews() const { return views_; }
+
+protected:
+    QWidget* draw() override;
+    void onEntry(QEvent* event) override;
+
+private:
+    // Shows the last export's result; returns what its validation found.
+    model::ValidationCounts refresh();
+    void warnAboutFindings();
+
+    ResultSource result_;
+    ValidationSource validation_source_;
+    ProgressBar* confirmation_ = nullptr;
+    QWidget* validation_ = nullptr;
+    QVBoxLayout* views_ = nullptr;
+};
+
+// Adds the Done step (hidden on the step bar) after the steps added so far. It reports what
+// `result` returns (the export step's result) and starts over on `files` with New.
+StepDone* addStepDone(StepStateMachine& machine, StepState* files, StepDone::ResultSource result);
+
+}  // namespace loomset::gui
