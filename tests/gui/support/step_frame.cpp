@@ -12,7 +12,7 @@ namespace loomset::gui::testing {
 
 using loomset::testing::gui_wait_until;
 
-StepFrame::StepFrame() {
+WindowFrame::WindowFrame() {
     loomset::testing::gui_app();
     window.setTitle(QStringLiteral("Loomset"));
     auto* layout = new QVBoxLayout(&window);
@@ -26,14 +26,21 @@ StepFrame::StepFrame() {
     layout->addWidget(body, 1);
     layout->addWidget(footer);
     machine = new StepStateMachine(&window, bar, header, footer, stack);
+}
+
+bool WindowFrame::start(int width, int height) {
+    window.resize(width, height);
+    window.show();
+    machine->start();
+    return gui_wait_until([this] { return machine->isRunning(); });
+}
+
+StepFrame::StepFrame() {
     input = machine->addStep<FilesStandIn>(QStringLiteral("input"), QStringLiteral("Files"));
 }
 
 bool StepFrame::start(int width, int height) {
-    window.resize(width, height);
-    window.show();
-    machine->start();
-    return gui_wait_until([this] { return in(input); });
+    return WindowFrame::start(width, height) && gui_wait_until([this] { return in(input); });
 }
 
 void StepFrame::load(const std::vector<std::filesystem::path>& paths) {
@@ -42,16 +49,16 @@ void StepFrame::load(const std::vector<std::filesystem::path>& paths) {
     input->timestamp_set();
 }
 
-bool StepFrame::in(const QAbstractState* state) const {
+bool WindowFrame::in(const QAbstractState* state) const {
     return machine->configuration().contains(const_cast<QAbstractState*>(state));
 }
 
-void StepFrame::go(const char* button, const QAbstractState* to, int ms) {
+void WindowFrame::go(const char* button, const QAbstractState* to, int ms) {
     footer->button(button)->click();
     ASSERT_TRUE(gui_wait_until([this, to] { return in(to); }, ms)) << button;
 }
 
-void StepFrame::settle() {
+void WindowFrame::settle() {
     gui_wait_until([] { return false; }, 50);
 }
 

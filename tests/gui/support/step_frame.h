@@ -1,7 +1,7 @@
 #pragma once
 // The frame the step tests drive their steps in: a tool dialog titled "Loomset" with the
-// header, the step bar, the page stack and the footer around a StepStateMachine whose first
-// step stands in for the Files step. A fixture adds its own steps after it, then start()s.
+// header, the step bar, the page stack and the footer around a StepStateMachine. A fixture adds
+// its steps, then start()s. StepFrame's first step stands in for the Files step.
 
 #include <QAbstractState>
 #include <QStackedLayout>
@@ -26,16 +26,14 @@ public:
     model::Concatenation data;
 };
 
-class StepFrame {
+class WindowFrame {
 public:
-    StepFrame();
-    StepFrame(const StepFrame&) = delete;
-    StepFrame& operator=(const StepFrame&) = delete;
+    WindowFrame();
+    WindowFrame(const WindowFrame&) = delete;
+    WindowFrame& operator=(const WindowFrame&) = delete;
 
-    // Shows the window at the given size, starts the machine and waits for the Files stand-in.
+    // Shows the window at the given size, starts the machine and waits until it runs.
     bool start(int width = 900, int height = 700);
-    // What the Files step does after a load: the files join the model, then its timestamp moves on.
-    void load(const std::vector<std::filesystem::path>& paths);
 
     bool in(const QAbstractState* state) const;
     // Presses a footer button and waits until `to` is entered (a test failure when it is not).
@@ -49,6 +47,17 @@ public:
     widgets::NavigationFooter* footer = nullptr;
     QStackedLayout* stack = nullptr;
     StepStateMachine* machine = nullptr;
+};
+
+class StepFrame : public WindowFrame {
+public:
+    StepFrame();
+
+    // Shows the window, starts the machine and waits for the Files stand-in.
+    bool start(int width = 900, int height = 700);
+    // What the Files step does after a load: the files join the model, then its timestamp moves on.
+    void load(const std::vector<std::filesystem::path>& paths);
+
     FilesStandIn* input = nullptr;
 };
 

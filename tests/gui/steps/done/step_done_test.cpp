@@ -26,7 +26,9 @@
 #include "gui/steps/input/step_input.h"
 #include "gui/steps/wait/progress_bar.h"
 #include "support/dialog_seam_guard.h"
+#include "tests/gui/support/example_wizard.h"
 #include "tests/gui/support/gui_app.h"
+#include "tests/gui/support/step_frame.h"
 
 namespace loomset::gui::testing {
 namespace {
@@ -37,10 +39,6 @@ using loomset::testing::gui_wait_until;
 using model::ExportResult;
 using model::ValidationCounts;
 
-fs::path examples() {
-    return fs::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
-}
-
 // Stands in for the Export step: a plain step that notes when New clears it.
 class ExportStandIn : public StepState {
 public:
@@ -50,39 +48,24 @@ public:
 };
 
 // The window frame around the Files step, an export stand-in and the Done step.
-class DoneStep : public ::testing::Test {
+class DoneStep : public ::testing::Test, protected WindowFrame {
 protected:
     void SetUp() override {
-        window.setTitle(QStringLiteral("Loomset"));
-        auto* layout = new QVBoxLayout(&window);
-        header = new widgets::Header;
-        bar = new StepProgressBar;
-        footer = new widgets::NavigationFooter;
-        auto* body = new QWidget;
-        auto* stack = new QStackedLayout(body);
-        layout->addWidget(header);
-        layout->addWidget(bar);
-        layout->addWidget(body, 1);
-        layout->addWidget(footer);
-        machine = new StepStateMachine(&window, bar, header, footer, stack);
         input = machine->addStep<StepInput>(QStringLiteral("input"), QStringLiteral("Files"));
         exporter = machine->addStep<ExportStandIn>(QStringLiteral("export"), QStringLiteral("Export"));
         done = addStepDone(*machine, input, [this]() -> const ExportResult& { return result; });
         done->setValidation([this] { return validation; });
-        window.resize(860, 600);
-        window.show();
-        machine->start();
+        ASSERT_TRUE(start(860, 600));
         ASSERT_TRUE(gui_wait_until([&] { return in(input); }));
     }
     void TearDown() override {
         machine->terminate();  // a load still running must not outlive the window
     }
 
-    bool in(QAbstractState* state) const { return machine->configuration().contains(state); }
     void load(const std::vector<std::string>& names) {
         QStringList paths;
         for (const auto& name : names)
-            paths << QString::fromStdString((examples() / name).string());
+            paths << QString::fromStdString((examples_dir() / name).string());
         QSignalSpy loaded(input, &StepInput::signalDone);
         input->handleAdd(paths);
         ASSERT_TRUE(loaded.count() > 0 || loaded.wait(20000));
@@ -90,19 +73,13 @@ protected:
     }
     void go(const char* button, QAbstractState* to) {
         ASSERT_TRUE(enabled(button)) << button;
-        footer->button(button)->click();
-        ASSERT_TRUE(gui_wait_until([&] { return in(to); })) << button;
+        WindowFrame::go(button, to);
     }
     // From the Files page with files loaded, through the export stand-in, to the Done page.
     void toDone() {
         go("next", exporter);
         go("next", done);
     }
-    // Lets queued work (such as a box shown after the entry) run.
-    void settle() {
-        gui_wait_until([] { return false; }, 100);
-    }
-
     bool enabled(const char* name) const {
         return footer->button(name)->isVisible() && footer->button(name)->isEnabled();
     }
@@ -130,11 +107,6 @@ protected:
         return input->widget->findChild<InfoLabel*>(QLatin1String(name))->text();
     }
 
-    widgets::ToolDialog window;
-    widgets::Header* header = nullptr;
-    StepProgressBar* bar = nullptr;
-    widgets::NavigationFooter* footer = nullptr;
-    StepStateMachine* machine = nullptr;
     StepInput* input = nullptr;
     ExportStandIn* exporter = nullptr;
     StepDone* done = nullptr;
