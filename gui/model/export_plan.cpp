@@ -38,7 +38,7 @@ bool compression_allowed(FileScheme scheme) {
 
 FileType container_type(FileScheme scheme, FileCompression compression) {
     const auto packed = compression_info(compression).type;
-    if (packed != FileType::File) return packed;
+    if (packed != FileType::File && compression_allowed(scheme)) return packed;
     return scheme_info(scheme).type;
 }
 

@@ -85,7 +85,8 @@ const FileCompressionInfo& compression_info(FileCompression compression);
 
 // Only the schemes of one file per marker may be packed into an archive.
 bool compression_allowed(FileScheme scheme);
-// The container the writer creates: the scheme's, unless a compression replaces it.
+// The container the writer creates: the scheme's, unless a compression replaces it (only where
+// allowed: a single file is never packed).
 FileType container_type(FileScheme scheme, FileCompression compression);
 
 // "{scheme text} (*{extension})", or "{scheme text} (*)" when the output has no extension.
