@@ -68,7 +68,7 @@ const std::vector<DialogSeam::Shown>& DialogSeam::shown() {
 std::optional<QMessageBox::StandardButton> DialogSeam::takeAnswer(const QMessageBox& box) {
     auto& s = state();
     if (!s.armed) return std::nullopt;
-    s.shown.push_back({"message", box.windowTitle(), box.text(), box.informativeText()});
+    s.shown.push_back({"message", box.windowTitle(), box.text(), box.informativeText(), {}, {}, {}});
     if (s.answers.empty()) {
         reportUnexpected("Unexpected message box: " + box.text() + " / " + box.informativeText());
         return QMessageBox::NoButton;
@@ -78,10 +78,11 @@ std::optional<QMessageBox::StandardButton> DialogSeam::takeAnswer(const QMessage
     return answer;
 }
 
-std::optional<QStringList> DialogSeam::takeFileNames(const QString& caption) {
+std::optional<QStringList> DialogSeam::takeFileNames(const QString& caption, const QString& directory,
+                                                     const QString& filter, const QString& defaultSuffix) {
     auto& s = state();
     if (!s.armed) return std::nullopt;
-    s.shown.push_back({"file", caption, {}, {}});
+    s.shown.push_back({"file", caption, {}, {}, directory, filter, defaultSuffix});
     if (s.fileNames.empty()) {
         reportUnexpected("Unexpected file dialog: " + caption);
         return QStringList{};
@@ -107,6 +108,17 @@ QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QStr
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
     if (auto names = DialogSeam::takeFileNames(caption)) return names->value(0);
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                        const QString& defaultSuffix) {
+    if (auto names = DialogSeam::takeFileNames(caption, dir, filter, defaultSuffix)) return names->value(0);
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
 }
 
 QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) {

@@ -22,6 +22,10 @@ public:
         QString title;
         QString text;
         QString informativeText;
+        // File dialogs: the initial path, the filter and the suffix added to a bare name.
+        QString directory;
+        QString filter;
+        QString defaultSuffix;
     };
 
     // Arms the seam; `unexpected` receives a description of every box or dialog that finds no
@@ -45,7 +49,9 @@ public:
     // Used by the program: the queued answer for a box about to be shown, or nothing when the
     // seam is not armed (the box is then shown to the user).
     static std::optional<QMessageBox::StandardButton> takeAnswer(const QMessageBox& box);
-    static std::optional<QStringList> takeFileNames(const QString& caption);
+    static std::optional<QStringList> takeFileNames(const QString& caption, const QString& directory = {},
+                                                    const QString& filter = {},
+                                                    const QString& defaultSuffix = {});
 };
 
 // The system's file dialogs, answered by the seam when it is armed. An empty result means the
@@ -57,6 +63,10 @@ QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QStr
                              const QString& filter = {});
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir = {},
                         const QString& filter = {});
+// The same with `defaultSuffix` (without its dot) added to a name typed without an extension,
+// so that the dialog's question before replacing a file is about the name actually written.
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                        const QString& defaultSuffix);
 QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir = {});
 }  // namespace dialogs
 

@@ -4,13 +4,14 @@
 #include "gui/steps/about/step_about.h"
 #include "gui/steps/align/step_align_sets.h"
 #include "gui/steps/codons/step_codons.h"
+#include "gui/steps/export/step_export.h"
 #include "gui/steps/filter/step_filter.h"
 #include "gui/steps/input/step_input.h"
 #include "gui/steps/trim/step_trim_sets.h"
 
 namespace loomset::gui {
 
-// The wizard's steps in order. Still to come: export "Export", done "Done" (hidden).
+// The wizard's steps in order. Still to come: done "Done" (hidden).
 void registerSteps(StepStateMachine& machine) {
     machine.addStep<StepAbout>(QStringLiteral("about"), QStringLiteral("About"), 1, false);
     auto* input = machine.addStep<StepInput>(QStringLiteral("input"), QStringLiteral("Files"), 1, true);
@@ -31,6 +32,12 @@ void registerSteps(StepStateMachine& machine) {
         return !trimOptions->skip && charset.trimmed && charset.translation &&
                trim->cache.cached(charset.name);
     });
+    // The export takes each marker in its most processed form: trimmed, aligned, as loaded.
+    auto* exportStep = machine.addStep<StepExport>(QStringLiteral("export"), QStringLiteral("Export"));
+    exportStep->setInput(&input->data);
+    exportStep->setAlign(&align->cache, [align] { return align->skipped(); });
+    exportStep->setTrim(&trim->cache, [trimOptions] { return trimOptions->skip; });
+    exportStep->setCodons(&codons->metas);
 }
 
 void startWithFiles(StepStateMachine& machine, const QStringList& files) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engines/trim_operators/trim_operators.h"
+#include "gui/model/gene_sources.h"
 #include "library/files/file_types.h"
 #include "library/operators/operators.h"
 #include "library/readers/readers.h"
@@ -13,42 +14,6 @@
 namespace loomset::gui::model {
 
 namespace {
-
-// The streams `open` returns, one after another; each is opened only when the one before it is
-// spent, so no file is read before the consumer asks for its genes.
-GeneStream chained(std::deque<std::function<GeneStream()>> open) {
-    struct State {
-        std::deque<std::function<GeneStream()>> open;
-        std::optional<GeneStream> current;
-    };
-    auto state = std::make_shared<State>(State{std::move(open), std::nullopt});
-    return GeneStream([state]() -> std::optional<GeneSeries> {
-        while (true) {
-            if (state->current) {
-                if (auto gene = state->current->next()) return gene;
-                state->current.reset();
-            }
-            if (state->open.empty()) return std::nullopt;
-            state->current = state->open.front()();
-            state->open.pop_front();
-        }
-    });
-}
-
-// Genes of the align cache carry their file's key as name: back to the marker's name; a file
-// the cache did not make is left out.
-GeneStream aligned_markers(const MarkerCache& cache, const std::set<std::string>& markers) {
-    const MarkerCache* source = &cache;
-    return read_from_path(cache.directory())
-        .pipe(OpApplyToGene([source](const GeneSeries& gene) -> std::optional<GeneSeries> {
-            auto marker = source->marker_of_key(gene.name());
-            if (!marker) return std::nullopt;
-            GeneSeries named = gene;
-            named.set_name(*marker);
-            return named;
-        }))
-        .pipe(OpFilterGenes(GeneNameSet(markers.begin(), markers.end())));
-}
 
 bool has_characters(const GeneSeries& gene) {
     if (!gene.series) return false;
@@ -113,13 +78,13 @@ GeneStream trim_input(const TrimRequest& request) {
     std::deque<std::function<GeneStream()>> open;
     if (request.align_cache && !request.aligned.empty()) {
         open.push_back([cache = request.align_cache, aligned = request.aligned] {
-            return aligned_markers(*cache, aligned);
+            return cached_markers(*cache, aligned);
         });
     }
     for (const auto& path : request.files)
         open.push_back([path] { return read_from_path(path); });
     const GeneNameSet markers(request.markers.begin(), request.markers.end());
-    return chained(std::move(open)).pipe(OpChainGenes()).pipe(OpFilterGenes(markers));
+    return chained_streams(std::move(open)).pipe(OpChainGenes()).pipe(OpFilterGenes(markers));
 }
 
 std::size_t write_trimmed(GeneStream stream, MarkerCache& cache, const std::function<void()>& check) {

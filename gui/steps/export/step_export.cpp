@@ -1,0 +1,206 @@
+#include "gui/steps/export/step_export.h"
+
+#include <QDir>
+#include <QMessageBox>
+
+#include "common/widgets/dialog_seam.h"
+#include "common/widgets/header.h"
+#include "common/widgets/text_edit_logger.h"
+#include "common/widgets/tool_dialog.h"
+#include "common/worker/worker_thread.h"
+#include "gui/steps/export/step_export_edit.h"
+#include "gui/steps/wait/step_wait_bar.h"
+
+namespace loomset::gui {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString pathText(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+}  // namespace
+
+StepExport::StepExport(const QString& name, StepStateMachine* machine, QStackedLayout* stack)
+    : StepTriState(name, machine, stack) {}
+
+void StepExport::setInput(const model::Concatenation* data) {
+    data_ = data;
+}
+
+void StepExport::setAlign(const model::MarkerCache* cache, std::function<bool()> skipped) {
+    alignCache_ = cache;
+    alignSkipped_ = std::move(skipped);
+}
+
+void StepExport::setTrim(const model::MarkerCache* cache, std::function<bool()> skipped) {
+    trimCache_ = cache;
+    trimSkipped_ = std::move(skipped);
+}
+
+void StepExport::setCodons(const model::CodonMetas* metas) {
+    metas_ = metas;
+}
+
+StepSubState* StepExport::makeEdit() {
+    return new StepExportEdit(this);
+}
+StepTriStateWait* StepExport::makeWait() {
+    return new StepWaitBar(this);
+}
+StepTriStateDone* StepExport::makeDone() {
+    return new StepExportDone(this);
+}
+StepTriStateFail* StepExport::makeFail() {
+    return new StepExportFail(this);
+}
+
+StepExportEdit* StepExport::editPage() const {
+    return static_cast<StepExportEdit*>(edit());
+}
+
+StepWaitBar* StepExport::waitPage() const {
+    return static_cast<StepWaitBar*>(wait());
+}
+
+bool StepExport::isTargetDir() const {
+    return editPage()->writer && editPage()->writer->type() == FileType::Directory;
+}
+
+widgets::ToolDialog* StepExport::window() const {
+    return qobject_cast<widgets::ToolDialog*>(stateMachine()->parent());
+}
+
+bool StepExport::filterNext(QEvent*) {
+    if (std::exchange(destinationChosen_, false)) return true;
+    // The dialog and its questions come after the machine's event test; a chosen destination
+    // sends Next again.
+    QMetaObject::invokeMethod(this, &StepExport::chooseDestination, Qt::QueuedConnection);
+    return false;
+}
+
+void StepExport::chooseDestination() {
+    auto* page = editPage();
+    if (!data_ || !page->active()) return;
+    auto* box_parent = window();
+    const std::string stamp = model::get_timestamp();
+    const std::string basename = page->infer_base_name() + page->get_time_string(stamp);
+    const QString caption = (box_parent ? box_parent->title() : QString()) + QStringLiteral(" - Export");
+    const QString initial = QDir::currentPath() + QLatin1Char('/') + QString::fromStdString(basename);
+    const QString filter = page->infer_dialog_filter();
+    // The dialog appends it to a bare name itself, so its question about replacing a file is
+    // about the file that would really be replaced.
+    const QString suffix = QString::fromStdString(model::filter_extension(filter.toStdString())).mid(1);
+    const QString chosen = widgets::dialogs::getSaveFileName(box_parent, caption, initial, filter, suffix);
+    if (chosen.isEmpty()) return;
+
+    const fs::path path(chosen.toStdString());
+    const fs::path target = model::with_filter_extension(path, filter.toStdString());
+    std::error_code error;
+    if (isTargetDir() && fs::exists(fs::symlink_status(target, error))) {
+        critical(QStringLiteral("Destination must be the name of a new directory"));
+        return;
+    }
+    if (auto input = model::destination_clash(target, *data_)) {
+        critical(QStringLiteral("Destination holds loaded input"),
+                 QStringLiteral("Writing to \"%1\" would replace the loaded input \"%2\". Please choose "
+                                "another name or folder.")
+                     .arg(pathText(target), pathText(*input)));
+        return;
+    }
+    // The dialog asked about the name as chosen; the extension rule may have named another.
+    if (target != path && fs::exists(fs::symlink_status(target, error)) && !confirmReplace(target)) return;
+
+    target_ = target;
+    plan_ = model::export_plan(*data_, alignCache_, alignSkipped_ && alignSkipped_(),
+                               trimSkipped_ && trimSkipped_() ? nullptr : trimCache_,
+                               metas_ ? *metas_ : model::CodonMetas{});
+    result_ = {};
+    result_.target = target_;
+    cancelConfirmed_ = false;
+    destinationChosen_ = true;
+    stateMachine()->navigate(NavigateAction::Next);
+}
+
+bool StepExport::confirmReplace(const fs::path& path) {
+    auto* box_parent = window();
+    if (!box_parent) return false;
+    QMessageBox box(QMessageBox::Question, box_parent->title(),
+                    QStringLiteral("\"%1\" already exists.\nDo you want to replace it?")
+                        .arg(QString::fromStdString(path.filename().string())),
+                    QMessageBox::Yes | QMessageBox::No, box_parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box_parent->msgShow(&box) == QMessageBox::Yes;
+}
+
+void StepExport::critical(const QString& text, const QString& informative) {
+    auto* box_parent = window();
+    if (!box_parent) return;
+    QMessageBox box(QMessageBox::Critical, box_parent->title(), text, QMessageBox::Ok, box_parent);
+    if (!informative.isEmpty()) box.setInformativeText(informative);
+    box_parent->msgShow(&box);
+}
+
+bool StepExport::filterCancel(QEvent*) {
+    if (std::exchange(cancelConfirmed_, false)) return true;
+    // Asked outside the machine's event test; a confirmed answer sends Cancel again.
+    QMetaObject::invokeMethod(this, &StepExport::askCancel, Qt::QueuedConnection);
+    return false;
+}
+
+void StepExport::askCancel() {
+    auto* box_parent = window();
+    if (!box_parent || !wait()->active()) return;
+    QMessageBox box(QMessageBox::Question, box_parent->title(), QStringLiteral("Cancel file export?"),
+                    QMessageBox::Yes | QMessageBox::No, box_parent);
+    box.setDefaultButton(QMessageBox::No);
+    if (box_parent->msgShow(&box) != QMessageBox::Yes) return;
+    // The work may have ended while the question was open.
+    if (!wait()->active()) return;
+    cancelConfirmed_ = true;
+    stateMachine()->navigate(NavigateAction::Cancel);
+}
+
+QVariant StepExport::work() {
+    auto scope = waitPage()->redirect();
+    model::ExportHooks hooks;
+    hooks.check = &worker::WorkerThread::check;
+    hooks.update = [this](int value, int maximum, const std::string& text) {
+        update({value, maximum, QString::fromStdString(text)});
+    };
+    hooks.task = [this](int, int, const std::string& text) {
+        QMetaObject::invokeMethod(
+            this, [this, task = QString::fromStdString(text)] { header()->showTask(title(), task); },
+            Qt::QueuedConnection);
+    };
+    hooks.clear_log = [this] { waitPage()->reset(); };
+    hooks.before = passesBefore;
+    hooks.after = passesAfter;
+    result_ = model::run_export(plan_, *editPage()->writer, target_, hooks);
+    return {};
+}
+
+void StepExport::onFail(const std::exception_ptr& exception, const QString& trace) {
+    waitPage()->logio->write("\n" + trace.toStdString());
+    auto* box_parent = window();
+    if (!box_parent) return;
+    QMessageBox box(QMessageBox::Critical, box_parent->title(),
+                    QString::fromStdString(worker::errorKind(exception)), QMessageBox::Ok, box_parent);
+    box.setInformativeText(QString::fromStdString(worker::errorMessage(exception)));
+    box_parent->msgShow(&box);
+}
+
+void StepExportDone::onEntry(QEvent* event) {
+    StepTriStateDone::onEntry(event);
+    stateMachine()->navigate(NavigateAction::Next);
+}
+
+void StepExportFail::onEntry(QEvent* event) {
+    StepTriStateFail::onEntry(event);
+    step()->update({}, {{QStringLiteral("text"), QStringLiteral("Export failed: ") +
+                                                     QString::fromStdString(worker::errorKind(exception))}});
+}
+
+}  // namespace loomset::gui

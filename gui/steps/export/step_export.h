@@ -1,0 +1,114 @@
+#pragma once
+// The Export step: the options page, then, on "Export", the destination dialog and the run on
+// the step's worker thread, which assembles the markers in their most processed form (trimmed,
+// aligned, loaded), applies the codon settings and the Markers page's renames and deletions,
+// writes with the page's writer into a hidden sibling of the destination and moves it into
+// place. On success the step hands over at once to the step after it.
+
+#include <QVariant>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "gui/machine/step_state_machine.h"
+#include "gui/machine/step_tri_state.h"
+#include "gui/machine/step_tri_sub_states.h"
+#include "gui/model/codon_choices.h"
+#include "gui/model/concatenation.h"
+#include "gui/model/export_plan.h"
+#include "gui/model/export_result.h"
+#include "gui/model/marker_cache.h"
+
+namespace loomset::widgets {
+class ToolDialog;
+}
+
+namespace loomset::gui {
+
+class StepExportEdit;
+class StepWaitBar;
+
+class StepExport : public StepTriState {
+    Q_OBJECT
+
+public:
+    StepExport(const QString& name, StepStateMachine* machine, QStackedLayout* stack);
+
+    std::optional<QString> title() const override { return QStringLiteral("Export Sequence Data"); }
+
+    // What the run reads; all outlive this step. Without a cache, no marker comes from it.
+    void setInput(const model::Concatenation* data);
+    void setAlign(const model::MarkerCache* cache, std::function<bool()> skipped);
+    void setTrim(const model::MarkerCache* cache, std::function<bool()> skipped);
+    void setCodons(const model::CodonMetas* metas);
+
+    const model::Concatenation* data() const { return data_; }
+    StepExportEdit* editPage() const;
+    StepWaitBar* waitPage() const;
+
+    // The last run: destination, markers written, markers the writer left out.
+    const model::ExportResult& result() const { return result_; }
+    // True when the output is a folder.
+    bool isTargetDir() const;
+
+    // Work that runs with the export as numbered steps, before the export pass (sample
+    // exclusion) and after it (trees): set on the window's thread before the run.
+    using Pass = std::pair<std::string, std::function<void()>>;
+    std::vector<Pass> passesBefore;
+    std::vector<Pass> passesAfter;
+
+    bool filterNext(QEvent* event) override;
+    bool filterCancel(QEvent* event) override;
+
+protected:
+    StepSubState* makeEdit() override;
+    StepTriStateWait* makeWait() override;
+    StepTriStateDone* makeDone() override;
+    StepTriStateFail* makeFail() override;
+
+    QVariant work() override;
+    void onFail(const std::exception_ptr& exception, const QString& trace) override;
+
+private:
+    void chooseDestination();
+    bool confirmReplace(const std::filesystem::path& path);
+    void critical(const QString& text, const QString& informative = {});
+    void askCancel();
+    widgets::ToolDialog* window() const;
+
+    const model::Concatenation* data_ = nullptr;
+    const model::MarkerCache* alignCache_ = nullptr;
+    std::function<bool()> alignSkipped_;
+    const model::MarkerCache* trimCache_ = nullptr;
+    std::function<bool()> trimSkipped_;
+    const model::CodonMetas* metas_ = nullptr;
+
+    // Taken on the window's thread before the run starts; the work reads no widget.
+    model::ExportPlan plan_;
+    std::filesystem::path target_;
+    model::ExportResult result_;
+    bool destinationChosen_ = false;
+    bool cancelConfirmed_ = false;
+};
+
+// Never seen: it hands on to the next step at once.
+class StepExportDone : public StepTriStateDone {
+    Q_OBJECT
+public:
+    using StepTriStateDone::StepTriStateDone;
+
+protected:
+    void onEntry(QEvent* event) override;
+};
+
+class StepExportFail : public StepTriStateFail {
+    Q_OBJECT
+public:
+    using StepTriStateFail::StepTriStateFail;
+    std::optional<QString> description() const override { return QStringLiteral("Export failed"); }
+
+protected:
+    void onEntry(QEvent* event) override;
+};
+
+}  // namespace loomset::gui

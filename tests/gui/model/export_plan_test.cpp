@@ -1,0 +1,409 @@
+// The Export step without its pages, on real files: the schemes and the names the page
+// proposes, the destination check, which form of each marker the run takes, what the writer
+// left out, and what a failed or cancelled run leaves at the destination (nothing new, nothing
+// temporary, an old file as it was).
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <regex>
+
+#include "gui/model/export_plan.h"
+#include "gui/model/file_info.h"
+#include "library/readers/readers.h"
+#include "library/util/output.h"
+#include "library/writers/writer_registry.h"
+#include "support/test_support.h"
+
+namespace loomset::gui::model {
+namespace {
+
+namespace fs = std::filesystem;
+using loomset::testing::read_file;
+using loomset::testing::TempDir;
+using loomset::testing::write_file;
+
+class Capture : public OutputSink {
+public:
+    void write(std::string_view written) override { text.append(written); }
+    std::string text;
+};
+
+std::string fasta(const std::vector<std::string>& rows) {
+    std::string text;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        text += ">s" + std::to_string(i + 1) + "\n" + rows[i] + "\n";
+    return text;
+}
+
+// Every entry of `folder` (hidden ones included), by name.
+std::set<std::string> entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// --- The page's schemes and names ---
+
+struct SchemeCase {
+    FileScheme scheme;
+    FileCompression compression;
+    bool compressible;
+    FileType container;
+    std::string filter;
+};
+
+class ExportSchemes : public ::testing::TestWithParam<SchemeCase> {};
+
+TEST_P(ExportSchemes, ContainerCompressionAndDialogFilter) {
+    const auto& c = GetParam();
+    const auto& info = scheme_info(c.scheme);
+    EXPECT_EQ(compression_allowed(c.scheme), c.compressible);
+    EXPECT_EQ(container_type(c.scheme, c.compression), c.container);
+    EXPECT_EQ(dialog_filter(info.text, c.container, info.format), c.filter);
+    // Every combination the page offers has a writer.
+    EXPECT_NO_THROW(get_writer(c.container, info.format));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScheme, ExportSchemes,
+                         ::testing::Values(SchemeCase{FileScheme::InterNexus, FileCompression::Uncompressed,
+                                                      false, FileType::File, "Interleaved Nexus (*.nex)"},
+                                           SchemeCase{FileScheme::ConcatFasta, FileCompression::Uncompressed,
+                                                      false, FileType::File, "Concatenated Fasta (*.fas)"},
+                                           SchemeCase{FileScheme::ConcatPhylip, FileCompression::Uncompressed,
+                                                      false, FileType::File, "Concatenated Phylip (*.phy)"},
+                                           SchemeCase{FileScheme::ConcatAli, FileCompression::Uncompressed,
+                                                      false, FileType::File, "Concatenated Ali (*.ali)"},
+                                           SchemeCase{FileScheme::MultiFasta, FileCompression::Uncompressed,
+                                                      true, FileType::Directory, "Multifile Fasta (*)"},
+                                           SchemeCase{FileScheme::MultiFasta, FileCompression::ZipArchive,
+                                                      true, FileType::ZipArchive, "Multifile Fasta (*.zip)"},
+                                           SchemeCase{FileScheme::MultiPhylip, FileCompression::ZipArchive,
+                                                      true, FileType::ZipArchive, "Multifile Phylip (*.zip)"},
+                                           SchemeCase{FileScheme::MultiAli, FileCompression::Uncompressed,
+                                                      true, FileType::Directory, "Multifile Ali (*)"},
+                                           SchemeCase{FileScheme::PartitionFinder,
+                                                      FileCompression::Uncompressed, true,
+                                                      FileType::Directory, "PartitionFinder (*)"},
+                                           SchemeCase{FileScheme::IQTree, FileCompression::ZipArchive, true,
+                                                      FileType::ZipArchive, "IQTree (*.zip)"},
+                                           SchemeCase{FileScheme::ConcatTab, FileCompression::Uncompressed,
+                                                      false, FileType::File, "Tabfile (*.tsv)"}));
+
+TEST(ExportNames, SchemesInListOrder) {
+    std::vector<std::string> texts;
+    for (const auto& info : kFileSchemes)
+        texts.emplace_back(info.text);
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"Interleaved Nexus", "Concatenated Fasta", "Concatenated Phylip",
+                                        "Concatenated Ali", "Multifile Fasta", "Multifile Phylip",
+                                        "Multifile Ali", "PartitionFinder", "IQTree", "Tabfile"}));
+    EXPECT_EQ(compression_info(FileCompression::Uncompressed).text, "None");
+    EXPECT_EQ(compression_info(FileCompression::ZipArchive).text, "Zip Archive");
+}
+
+TEST(ExportNames, TheFilterExtensionReplacesOrAppendsTheLastOne) {
+    struct Case {
+        std::string chosen, filter, expected;
+    };
+    const std::vector<Case> cases = {
+        {"/data/run.old", "Concatenated Fasta (*.fas)", "/data/run.fas"},
+        {"/data/run", "Concatenated Fasta (*.fas)", "/data/run.fas"},
+        {"/data/run.fas", "Concatenated Fasta (*.fas)", "/data/run.fas"},
+        {"/data/run.tar.gz", "Multifile Fasta (*.zip)", "/data/run.tar.zip"},
+        {"/data.v2/run", "Interleaved Nexus (*.nex)", "/data.v2/run.nex"},
+        {"/data/run.v2", "Multifile Fasta (*)", "/data/run.v2"},
+        {"/data/run", "IQTree (*)", "/data/run"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(with_filter_extension(c.chosen, c.filter), fs::path(c.expected))
+            << c.chosen << " " << c.filter;
+    EXPECT_EQ(filter_extension("Tabfile (*.tsv)"), ".tsv");
+    EXPECT_EQ(filter_extension("IQTree (*)"), "");
+}
+
+TEST(ExportNames, BaseNameOfTheOnlyInputElseSequences) {
+    TempDir dir;
+    Concatenation data;
+    EXPECT_EQ(infer_base_name(data), "sequences");
+    data.add_file(file_info_from_path(dir.write("data.phy", "2 4\na ACGT\nb ACGA\n"), data.samples));
+    EXPECT_EQ(infer_base_name(data), "data");
+    data.add_file(file_info_from_path(dir.write("more.fas", fasta({"ACGT"})), data.samples));
+    EXPECT_EQ(infer_base_name(data), "sequences");
+}
+
+TEST(ExportNames, TimeStringIsEmptyOrAnUnderscoreAndTheBasicIsoForm) {
+    std::tm when{};
+    when.tm_year = 2024 - 1900;
+    when.tm_mon = 0;
+    when.tm_mday = 2;
+    when.tm_hour = 3;
+    when.tm_min = 4;
+    when.tm_sec = 5;
+    EXPECT_EQ(format_timestamp(when), "20240102T030405");
+    EXPECT_EQ(get_time_string(false), "");
+    EXPECT_EQ(get_time_string(false, "20240102T030405"), "");
+    EXPECT_EQ(get_time_string(true, "20240102T030405"), "_20240102T030405");
+    const std::string fresh = get_time_string(true);
+    EXPECT_TRUE(std::regex_match(fresh, std::regex("_[0-9]{8}T[0-9]{6}"))) << fresh;
+}
+
+TEST(ExportDestination, AnInputOrAFolderHoldingOneIsRefused) {
+    TempDir dir;
+    Concatenation data;
+    const auto input = dir.write("in/COI.fas", fasta({"ACGT", "ACGA"}));
+    data.add_file(file_info_from_path(input, data.samples));
+    fs::create_symlink(dir / "in", dir / "alias");
+    EXPECT_EQ(destination_clash(input, data), input);
+    EXPECT_TRUE(destination_clash(dir / "in", data));
+    EXPECT_TRUE(destination_clash(dir.path(), data));
+    EXPECT_TRUE(destination_clash(dir / "alias" / "COI.fas", data));  // the same file by a link
+    EXPECT_TRUE(destination_clash(dir / "in" / "." / ".." / "in" / "COI.fas", data));
+    EXPECT_FALSE(destination_clash(dir / "in" / "COI.fas.nex", data));
+    EXPECT_FALSE(destination_clash(dir / "in" / "out", data));
+    EXPECT_FALSE(destination_clash(dir / "i", data));  // a prefix of the folder's name is another folder
+}
+
+// --- The run ---
+
+class ExportRun : public ::testing::Test {
+protected:
+    void SetUp() override { redirect_.emplace(capture); }
+
+    std::shared_ptr<Charset> load(const std::string& name, const std::string& content) {
+        auto file = data.add_file(file_info_from_path(dir.write("in/" + name, content), data.samples));
+        return file->charsets.begin()->second;
+    }
+    void cacheAs(MarkerCache& cache, const std::string& marker, const std::vector<std::string>& rows) {
+        write_file(cache.path(marker), fasta(rows));
+        cache.add(marker);
+    }
+    ExportPlan plan(bool trimSkipped = false, const CodonMetas& codons = {}) {
+        return export_plan(data, &align, alignSkipped, trimSkipped ? nullptr : &trim, codons);
+    }
+    // Marker -> its sequences, as the stream hands them to the writer.
+    std::map<std::string, std::vector<std::string>> streamed(const ExportPlan& p) {
+        std::map<std::string, std::vector<std::string>> genes;
+        for (const auto& gene : export_stream(p)) {
+            auto& rows = genes[gene.name()];
+            for (std::size_t row = 0; row < gene.column().size(); ++row)
+                rows.emplace_back(gene.column().sequence(row).value_or("<none>"));
+        }
+        return genes;
+    }
+
+    TempDir dir;
+    Concatenation data;
+    MarkerCache align{"concat_mafft_cache_"};
+    MarkerCache trim{"concat_trim_cache_"};
+    bool alignSkipped = false;
+    std::shared_ptr<Capture> capture = std::make_shared<Capture>();
+
+private:
+    struct Redirected {
+        explicit Redirected(std::shared_ptr<OutputSink> sink) : r(std::move(sink)) {}
+        Redirect r;
+    };
+    std::optional<Redirected> redirect_;
+};
+
+TEST_F(ExportRun, EachMarkerInItsMostProcessedForm) {
+    auto a = load("a.fas", fasta({"AC-GT", "ACG"}));  // trimmed and aligned: trimmed wins
+    auto b = load("b.fas", fasta({"TT-T", "TTT"}));   // aligned only
+    auto c = load("c.fas", fasta({"GGGG", "GGGG"}));  // as loaded
+    auto d = load("d.fas", fasta({"CCCC", "CCCC"}));  // trimmed once, then cleared on the trim page
+    for (auto& m : {a, b, d})
+        m->aligned = true;
+    a->trimmed = true;
+    cacheAs(align, "a", {"AC-GT", "ACG--"});
+    cacheAs(align, "b", {"TT-T", "TTT-"});
+    cacheAs(align, "d", {"CC-CC", "CCCC-"});
+    cacheAs(trim, "a", {"ACGT", "ACG-"});
+    cacheAs(trim, "d", {"CC", "CC"});
+    const auto genes = streamed(plan());
+    EXPECT_EQ(genes.at("a"), (std::vector<std::string>{"ACGT", "ACG-"}));
+    EXPECT_EQ(genes.at("b"), (std::vector<std::string>{"TT-T", "TTT-"}));
+    EXPECT_EQ(genes.at("c"), (std::vector<std::string>{"GGGG", "GGGG"}));
+    EXPECT_EQ(genes.at("d"), (std::vector<std::string>{"CC-CC", "CCCC-"}));
+
+    // Alignment skipped: the marks stay, but nothing is taken from the align cache.
+    alignSkipped = true;
+    EXPECT_EQ(streamed(plan()).at("b"), (std::vector<std::string>{"TT-T", "TTT"}));
+}
+
+TEST_F(ExportRun, SkippedTrimmingReadsNothingFromTheTrimCache) {
+    auto a = load("a.fas", fasta({"ACGT", "ACGA"}));
+    a->trimmed = true;
+    cacheAs(trim, "a", {"AC", "AC"});
+    // A file that cannot be read: any look into the cache fails the stream.
+    write_file(trim.directory() / "zz.fas", "not a sequence file\n\x01\x02");
+    EXPECT_ANY_THROW(streamed(plan()));
+    EXPECT_EQ(streamed(plan(true)).at("a"), (std::vector<std::string>{"ACGT", "ACGA"}));
+}
+
+TEST_F(ExportRun, DeletedMarkersGoAndRenamedOnesKeepTheirCodonSettings) {
+    auto coi = load("COI.fas", fasta({"ATGATGATG", "ATGATGATG"}));
+    auto cytb = load("cytb.fas", fasta({"ATGCCC", "ATGCCC"}));
+    auto junk = load("junk.fas", fasta({"AAAA", "AAAA"}));
+    coi->translation = "COX1";
+    junk->translation.reset();
+    const CodonMetas codons{{"COI", {GeneticCode(2), ReadingFrame::P2, {"**_a", "**_b", "**_c"}}}};
+    const auto p = plan(false, codons);
+    EXPECT_EQ(p.total, 2);
+    std::vector<GeneSeries> genes;
+    for (auto& gene : export_stream(p))
+        genes.push_back(gene);
+    ASSERT_EQ(genes.size(), 2u);
+    EXPECT_EQ(genes[0].name(), "COX1");
+    EXPECT_EQ(genes[0].genetic_code, 2);
+    EXPECT_EQ(genes[0].reading_frame, 2);
+    EXPECT_EQ(genes[0].codon_names, (CodonNames{"**_a", "**_b", "**_c"}));
+    EXPECT_EQ(genes[1].name(), "cytb");
+    EXPECT_EQ(genes[1].reading_frame, 0);
+}
+
+TEST_F(ExportRun, WritesTheTargetCountsWhatTheWriterKeptAndLeavesNothingElse) {
+    load("good.fas", fasta({"ACGT", "ACGA"}));
+    auto emptied = load("gone.fas", fasta({"ACGT", "ACGA"}));
+    emptied->translation = "all missing";  // exported under this name, written as "all_missing"
+    emptied->trimmed = true;
+    cacheAs(trim, "gone", {"?-?-", "----"});
+    load("kept.fas", fasta({"TTTT", "TTTA"}));
+    auto writer = get_writer(FileType::Directory, FileFormat::Fasta);
+    const auto filtersBefore = writer->filters.size();
+    const auto target = dir / "out";
+    std::vector<std::string> progress;
+    ExportHooks hooks;
+    hooks.update = [&](int v, int m, const std::string& t) {
+        progress.push_back(std::to_string(v) + "/" + std::to_string(m) + " " + t);
+    };
+    const auto result = run_export(plan(), *writer, target, hooks);
+    EXPECT_EQ(result.target, target);
+    EXPECT_EQ(result.seqs, 2);
+    EXPECT_EQ(result.dropped, std::vector<std::string>{"all missing"});
+    EXPECT_EQ(entries(target), (std::set<std::string>{"good.fas", "kept.fas"}));
+    EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"in", "out"}));
+    EXPECT_EQ(writer->filters.size(), filtersBefore);
+    EXPECT_EQ(progress.front(), "0/0 Preparing for export...");
+    // Trimmed markers come first.
+    EXPECT_EQ(progress.at(1), "1/3 Exporting sequence 1/3: all missing");
+    EXPECT_NE(capture->text.find("all missing"), std::string::npos);
+    EXPECT_NE(capture->text.find("Done exporting, moving results to " + target.string()), std::string::npos);
+}
+
+TEST_F(ExportRun, AJoiningWriterIsCountedByName) {
+    load("a.fas", fasta({"ACGT", "ACGA"}));
+    auto b = load("b.fas", fasta({"ACGT", "ACGA"}));
+    b->trimmed = true;
+    cacheAs(trim, "b", {"????", "????"});
+    load("c.fas", fasta({"TTTT", "TTTA"}));
+    auto writer = get_writer(FileType::File, FileFormat::Nexus);
+    const auto result = run_export(plan(), *writer, dir / "out.nex");
+    EXPECT_EQ(result.seqs, 2);
+    EXPECT_EQ(result.dropped, std::vector<std::string>{"b"});
+}
+
+TEST_F(ExportRun, NoMarkerLeftIsRefusedWithTheWritersError) {
+    auto a = load("a.fas", fasta({"ACGT", "ACGA"}));
+    a->translation.reset();
+    auto writer = get_writer(FileType::File, FileFormat::Fasta);
+    try {
+        run_export(plan(), *writer, dir / "out.fas");
+        FAIL() << "an empty dataset was written";
+    } catch (const Error& error) {
+        EXPECT_NE(std::string(error.what()).find("holds no marker"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"in"});
+}
+
+// Failures and cancels: the old file at the target stays byte for byte, and no sibling is left.
+class ExportRunFault : public ExportRun {
+protected:
+    void SetUp() override {
+        ExportRun::SetUp();
+        std::string row(600, 'A');
+        for (int m = 0; m < 4; ++m)
+            load("m" + std::to_string(m) + ".fas", fasta({row, row, row}));
+        write_file(target, "the old export\n");
+    }
+    void expectUntouched() {
+        EXPECT_EQ(read_file(target), "the old export\n");
+        EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"in", "out.fas"}));
+    }
+    fs::path target = dir / "out.fas";
+    std::unique_ptr<FileWriter> writer = get_writer(FileType::File, FileFormat::Fasta);
+};
+
+TEST_F(ExportRunFault, ACancelBetweenMarkers) {
+    int checks = 0;
+    ExportHooks hooks;
+    hooks.check = [&] {
+        if (++checks == 3) throw std::runtime_error("cancelled");
+    };
+    EXPECT_THROW(run_export(plan(), *writer, target, hooks), std::runtime_error);
+    expectUntouched();
+    // The writer is ready for the next run with its own filters only.
+    EXPECT_EQ(writer->filters.size(), 1u);
+}
+
+TEST_F(ExportRunFault, AFullDisk) {
+    // The limit stands for a full disk: writes beyond it fail with EFBIG instead of a signal.
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message;
+    try {
+        run_export(plan(), *writer, target);
+    } catch (const Error& error) {
+        message = error.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(message.empty()) << "the run succeeded past the limit";
+    // The message names the chosen path, never the hidden sibling.
+    EXPECT_NE(message.find(target.string()), std::string::npos) << message;
+    EXPECT_EQ(message.find(".loomset-"), std::string::npos) << message;
+    expectUntouched();
+}
+
+TEST_F(ExportRunFault, AFolderThatCannotBeWritten) {
+    const auto missing = dir / "no such folder" / "out.fas";
+    try {
+        run_export(plan(), *writer, missing);
+        FAIL() << "written into a missing folder";
+    } catch (const OSError& error) {
+        EXPECT_NE(std::string(error.what()).find(missing.string()), std::string::npos) << error.what();
+    }
+    if (geteuid() != 0) {  // permissions do not stop the superuser
+        fs::create_directory(dir / "locked");
+        fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_THROW(run_export(plan(), *writer, dir / "locked" / "out.fas"), OSError);
+        fs::permissions(dir / "locked", fs::perms::owner_all);
+        EXPECT_TRUE(fs::is_empty(dir / "locked"));
+        fs::remove(dir / "locked");
+    }
+    expectUntouched();
+}
+
+TEST_F(ExportRunFault, NamesTheWriterRefuses) {
+    // Two names that clean to one: the writer refuses rather than merging them.
+    data.charsets().at("m0")->translation = "COX 1";
+    data.charsets().at("m1")->translation = "COX_1";
+    auto folder = get_writer(FileType::ZipArchive, FileFormat::Fasta);
+    const auto zip = dir / "out.zip";
+    write_file(zip, "the old archive\n");
+    EXPECT_ANY_THROW(run_export(plan(), *folder, zip));
+    EXPECT_EQ(read_file(zip), "the old archive\n");
+    fs::remove(zip);
+    expectUntouched();
+}
+
+}  // namespace
+}  // namespace loomset::gui::model
