@@ -4,6 +4,7 @@
 #include "gui/steps/about/step_about.h"
 #include "gui/steps/align/step_align_sets.h"
 #include "gui/steps/codons/step_codons.h"
+#include "gui/steps/done/step_done.h"
 #include "gui/steps/export/step_export.h"
 #include "gui/steps/filter/step_filter.h"
 #include "gui/steps/input/step_input.h"
@@ -11,7 +12,7 @@
 
 namespace loomset::gui {
 
-// The wizard's steps in order. Still to come: done "Done" (hidden).
+// The wizard's steps in order.
 void registerSteps(StepStateMachine& machine) {
     machine.addStep<StepAbout>(QStringLiteral("about"), QStringLiteral("About"), 1, false);
     auto* input = machine.addStep<StepInput>(QStringLiteral("input"), QStringLiteral("Files"), 1, true);
@@ -38,6 +39,9 @@ void registerSteps(StepStateMachine& machine) {
     exportStep->setAlign(&align->cache, [align] { return align->skipped(); });
     exportStep->setTrim(&trim->cache, [trimOptions] { return trimOptions->skip; });
     exportStep->setCodons(&codons->metas);
+    // The last page reports what the export wrote; New starts over on the Files page.
+    addStepDone(machine, input,
+                [exportStep]() -> const model::ExportResult& { return exportStep->result(); });
 }
 
 void startWithFiles(StepStateMachine& machine, const QStringList& files) {

@@ -9,11 +9,13 @@
 #include <filesystem>
 
 #include "../machine/machine_fixture.h"
+#include "common/widgets/navigation_footer.h"
 #include "common/worker/worker_thread.h"
 #include "gui/main/main_window.h"
 #include "gui/main/palette.h"
 #include "gui/steps/input/step_input.h"
 #include "support/dialog_seam_guard.h"
+#include "support/test_support.h"
 
 namespace loomset::gui::testing {
 namespace {
@@ -101,8 +103,8 @@ TEST_F(MainWindow, ClosingAsksAndNoLeavesRunningWorkAlone) {
 }
 
 TEST_F(MainWindow, ExitOnTheLastStepAsksAndNoKeepsTheWizardGoing) {
-    // Exit reaches the final state from the last step registered so far. The Markers step
-    // lets Next pass only with a marker to keep: load one first.
+    // Exit reaches the final state from the last step, the Done page after an export. The
+    // Markers step lets Next pass only with a marker to keep: load one first.
     auto* input = static_cast<StepInput*>(window->machine->states.at("input"));
     window->machine->navigate(NavigateAction::Next);
     ASSERT_TRUE(
@@ -112,18 +114,28 @@ TEST_F(MainWindow, ExitOnTheLastStepAsksAndNoKeepsTheWizardGoing) {
         std::filesystem::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
     input->handleAdd({QString::fromStdString((examples / "COI.fas").string())});
     ASSERT_TRUE(loaded.wait(20000));
-    auto* last = window->machine->steps.back();
-    while (!window->machine->configuration().contains(last)) {
-        window->machine->navigate(NavigateAction::Next);
-        QCoreApplication::processEvents();
-    }
     loomset::testing::DialogSeamGuard seam;
+    loomset::testing::TempDir dir;
+    // The destination the export asks for on the way.
+    seam.fileName(QString::fromStdString((dir.path() / "exit.nex").string()));
+    auto* last = window->machine->steps.back();
+    ASSERT_TRUE(loomset::testing::gui_wait_until(
+        [&] {
+            if (window->machine->configuration().contains(last)) return true;
+            // As a user presses Next: only while the button is there to press.
+            auto* next = window->footer->button("next");
+            if (next->isVisible() && next->isEnabled()) window->machine->navigate(NavigateAction::Next);
+            return false;
+        },
+        30000));
+    ASSERT_TRUE(std::filesystem::exists(dir.path() / "exit.nex"));
+    const auto before = seam.shown().size();
     QSignalSpy finished(window->machine, &QStateMachine::finished);
     seam.answer(QMessageBox::No);
     window->machine->navigate(NavigateAction::Exit);
-    ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return seam.shown().size() == 1u; }));
+    ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return seam.shown().size() == before + 1; }));
     EXPECT_EQ(finished.count(), 1);
-    EXPECT_EQ(seam.shown()[0].text, "Are you sure you want to quit?");
+    EXPECT_EQ(seam.shown().back().text, "Are you sure you want to quit?");
     // Declined: the window stays and the machine runs again on the step it left.
     ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return window->machine->isRunning(); }));
     EXPECT_TRUE(window->isVisible());
@@ -132,7 +144,7 @@ TEST_F(MainWindow, ExitOnTheLastStepAsksAndNoKeepsTheWizardGoing) {
     seam.answer(QMessageBox::Yes);
     window->machine->navigate(NavigateAction::Exit);
     ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return !window->isVisible(); }));
-    EXPECT_EQ(seam.shown().size(), 2u);
+    EXPECT_EQ(seam.shown().size(), before + 2);
 }
 
 TEST(MainWindowFiles, PathsOpenTheFilesPage) {

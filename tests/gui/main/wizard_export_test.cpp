@@ -149,10 +149,12 @@ protected:
         page->compression->setCurrentIndex(page->compression->findData(static_cast<int>(compression)));
     }
     // Export with `name` as the dialog's answer; true once the run has ended (done or fail).
+    // A finished export passes through its done page straight on to the Done step.
+    QAbstractState* doneStep() const { return window->machine->states.at(QStringLiteral("done")); }
     bool exportTo(loomset::testing::DialogSeamGuard& seam, const fs::path& name) {
         seam.fileName(QString::fromStdString(name.string()));
         next();
-        return gui_wait_until([&] { return in(step->done()) || in(step->fail()); }, 30000);
+        return gui_wait_until([&] { return in(doneStep()) || in(step->fail()); }, 30000);
     }
 
     TempDir dir;
@@ -202,7 +204,7 @@ TEST_P(WizardExportSchemes, WritesWhatLoomsetConvertWrites) {
     fs::create_directory(dir / "cli");
     loomset::testing::DialogSeamGuard seam;
     ASSERT_TRUE(exportTo(seam, dir / "gui" / "out"));
-    ASSERT_TRUE(in(step->done())) << step->waitPage()->progress()->label()->text().toStdString();
+    ASSERT_TRUE(in(doneStep())) << step->waitPage()->progress()->label()->text().toStdString();
     ASSERT_EQ(seam.shown().size(), 1u);
     const auto& dialog = seam.shown()[0];
     EXPECT_EQ(dialog.title, window->title() + " - Export");
@@ -273,7 +275,7 @@ TEST_F(WizardExport, RenamedDeletedAndCodonSettingsReachTheNexusFile) {
     ASSERT_NO_FATAL_FAILURE(toExport());
     loomset::testing::DialogSeamGuard seam;
     ASSERT_TRUE(exportTo(seam, dir / "run.nex"));
-    ASSERT_TRUE(in(step->done()));
+    ASSERT_TRUE(in(doneStep()));
     EXPECT_EQ(step->result().seqs, 3);
     const std::string nexus = read_file(dir / "run.nex");
     EXPECT_NE(nexus.find("COX1"), std::string::npos);
@@ -305,7 +307,7 @@ TEST_F(WizardExport, ATrimmedMarkerIsExportedTrimmedUnlessTrimmingIsSkipped) {
     {
         loomset::testing::DialogSeamGuard seam;
         ASSERT_TRUE(exportTo(seam, dir / "trimmed"));
-        ASSERT_TRUE(in(step->done()));
+        ASSERT_TRUE(in(doneStep()));
     }
     EXPECT_EQ(read_back(dir / "trimmed" / "16S.fas").at("16S"), trimmed);
 
@@ -317,7 +319,7 @@ TEST_F(WizardExport, ATrimmedMarkerIsExportedTrimmedUnlessTrimmingIsSkipped) {
     ASSERT_NO_FATAL_FAILURE(toExport());
     loomset::testing::DialogSeamGuard seam;
     ASSERT_TRUE(exportTo(seam, dir / "loaded"));
-    ASSERT_TRUE(in(step->done()));
+    ASSERT_TRUE(in(doneStep()));
     EXPECT_EQ(read_back(dir / "loaded" / "16S.fas").at("16S"), loaded);
 }
 
@@ -343,7 +345,7 @@ TEST_F(WizardExport, AChangedNameThatExistsIsReplacedOnlyAfterAYes) {
     loomset::testing::DialogSeamGuard seam;
     seam.answer(QMessageBox::Yes);
     ASSERT_TRUE(exportTo(seam, dir / "run.old"));
-    ASSERT_TRUE(in(step->done()));
+    ASSERT_TRUE(in(doneStep()));
     EXPECT_NE(read_file(dir / "run.fas"), "keep me\n");
     EXPECT_EQ(read_back(dir / "run.fas").size(), 1u);
     EXPECT_EQ(entries(dir.path()), std::set<std::string>{"run.fas"});
@@ -431,7 +433,7 @@ TEST_F(WizardExportFault, AFullDisk) {
     seam.answer(QMessageBox::Ok);
     seam.fileName(QString::fromStdString((dir / "out.fas").string()));
     next();
-    const bool ended = gui_wait_until([&] { return in(step->done()) || in(step->fail()); }, 30000);
+    const bool ended = gui_wait_until([&] { return in(doneStep()) || in(step->fail()); }, 30000);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     ASSERT_TRUE(ended);
