@@ -15,8 +15,9 @@ PACKAGES=(
     libgtest-dev googletest libbenchmark-dev zip unzip iqtree mrbayes python3-biopython
     # user interface
     qt6-base-dev qt6-svg-dev qt6-scxml-dev libgl-dev
-    # the real window under a private X display (smoke test, screenshots, start-up benchmark)
-    xvfb xauth x11-utils
+    # the real window under a private X display (smoke test, keyboard-only export, screenshots,
+    # start-up benchmark)
+    xvfb xauth x11-utils xdotool
     # outside engines
     mafft fasttree
 )

@@ -23,9 +23,11 @@ const QString kCompressionTip = QStringLiteral(
     "If a compression type is selected, all output files\nwill be contained in a single archive of that "
     "type.");
 
-QLabel* tipLabel(const QString& text, const QString& tip) {
+// A label whose mnemonic (the letter after "&", shown underlined, not as "&") focuses `buddy`.
+QLabel* tipLabel(const QString& text, const QString& tip, QWidget* buddy) {
     auto* label = new QLabel(text);
     label->setToolTip(tip);
+    label->setBuddy(buddy);
     return label;
 }
 
@@ -63,7 +65,7 @@ QWidget* StepExportEdit::draw() {
     compression->setToolTip(kCompressionTip);
     for (const auto& info : model::kFileCompressions)
         compression->addItem(qtext(info.text), static_cast<int>(info.member));
-    timestamp = new QCheckBox(QStringLiteral("Append timestamp to filename."));
+    timestamp = new QCheckBox(QStringLiteral("Append &timestamp to filename."));
     timestamp->setObjectName(QStringLiteral("timestamp"));
     timestamp->setToolTip(QStringLiteral("The timestamp follows ISO 8601 in local time."));
     timestamp->setChecked(true);
@@ -72,9 +74,10 @@ QWidget* StepExportEdit::draw() {
     form->setContentsMargins(24, 16, 24, 16);
     form->setSpacing(16);
     form->setColumnMinimumWidth(1, 160);
-    form->addWidget(tipLabel(QStringLiteral("Output file format:"), kSchemeTip), 0, 0);
+    // Mnemonics for a user on the keyboard: Alt+F, Alt+P, Alt+T (Alt+E is Export).
+    form->addWidget(tipLabel(QStringLiteral("Output file &format:"), kSchemeTip, scheme), 0, 0);
     form->addWidget(scheme, 0, 1);
-    form->addWidget(tipLabel(QStringLiteral("File compression:"), kCompressionTip), 1, 0);
+    form->addWidget(tipLabel(QStringLiteral("File com&pression:"), kCompressionTip, compression), 1, 0);
     form->addWidget(compression, 1, 1);
     form->addWidget(timestamp, 2, 0, 1, 2);
 
