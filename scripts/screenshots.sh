@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the window for the README, taken on a private X display (Xvfb): the About page
 # at normal size and at scale factor 2, the Files page with examples/ loaded, the Markers
-# page after it, the two align pages, the two trim pages (Colsieve chosen) and the Codons page.
+# page after it, the two align pages, the two trim pages (Colsieve chosen), the Codons page, the
+# Export page and the Done page after an export into a scratch folder.
 # Usage: scripts/screenshots.sh [OUTPUT_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -35,3 +36,7 @@ shoot align-sets LOOMSET_SCREENSHOT_STEP=align_sets LOOMSET_SCREENSHOT_CLICK=str
 shoot trim-options LOOMSET_SCREENSHOT_STEP=trim_options LOOMSET_SCREENSHOT_CLICK=gblocks -- "${examples[@]}"
 shoot trim-sets LOOMSET_SCREENSHOT_STEP=trim_sets LOOMSET_SCREENSHOT_CLICK=gblocks,trimAll -- "${examples[@]}"
 shoot codons LOOMSET_SCREENSHOT_STEP=codons -- "${examples[@]}"
+shoot export LOOMSET_SCREENSHOT_STEP=export -- "${examples[@]}"
+scratch=$(mktemp -d)
+shoot done LOOMSET_SCREENSHOT_STEP=done LOOMSET_SCREENSHOT_SAVE="$scratch/frogs.nex" -- "${examples[@]}"
+rm -rf "$scratch"

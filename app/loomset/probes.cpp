@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/widgets/dialog_seam.h"
 #include "common/widgets/navigation_footer.h"
 #include "first_frame.h"
 #include "gui/machine/step_state_machine.h"
@@ -120,7 +121,7 @@ void clickNamedButtons(gui::Main& window) {
 // settled), then calls `then`; gives up quietly and calls `then` anyway, so the picture shows
 // where the wizard stopped. On every page on the way, and on the last, the buttons named in
 // LOOMSET_SCREENSHOT_CLICK are clicked first.
-void walkToStep(gui::Main& window, const QString& key, std::function<void()> then, int tries = 10) {
+void walkToStep(gui::Main& window, const QString& key, std::function<void()> then, int tries = 40) {
     clickNamedButtons(window);
     auto it = window.machine->states.find(key);
     if (it == window.machine->states.end() || tries == 0 ||
@@ -160,6 +161,15 @@ void installProbes(gui::Main& window) {
         });
     }
     const QString screenshot = qEnvironmentVariable("LOOMSET_SCREENSHOT");
+    if (const QString save = qEnvironmentVariable("LOOMSET_SCREENSHOT_SAVE");
+        !screenshot.isEmpty() && !save.isEmpty()) {
+        // The export's save dialog answered with this path; any other box is a fault of the walk.
+        widgets::DialogSeam::arm([](const QString& what) {
+            std::fprintf(stderr, "unexpected dialog: %s\n", qPrintable(what));
+            QApplication::exit(1);
+        });
+        widgets::DialogSeam::setNextFileName(save);
+    }
     if (!screenshot.isEmpty()) {
         auto loaded = commandLineLoad(window);
         onFirstFrame(&window, [&window, screenshot, loaded] {

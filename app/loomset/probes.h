@@ -11,6 +11,8 @@
 //   LOOMSET_SCREENSHOT_CLICK=A,B with LOOMSET_SCREENSHOT_STEP: on each page on the way, and on
 //                               the last, click the shown buttons of these object names (such
 //                               as "strategy_fftns1,alignAll").
+//   LOOMSET_SCREENSHOT_SAVE=PATH with LOOMSET_SCREENSHOT_STEP: the export's save dialog is
+//                               answered with PATH (so the walk can reach the Done page).
 //   LOOMSET_STEP_TRACE=1        print "loaded" once the command-line paths are loaded and
 //                               "step KEY" each time a step is entered: scripts that drive the
 //                               window with the keyboard (scripts/keyboard-export.sh).
