@@ -119,7 +119,7 @@ void StepExport::chooseDestination() {
                                metas_ ? *metas_ : model::CodonMetas{});
     result_ = {};
     result_.target = target_;
-    cancelConfirmed_ = false;
+    cancelQuestion_.reset();
     destinationChosen_ = true;
     stateMachine()->navigate(NavigateAction::Next);
 }
@@ -144,23 +144,7 @@ void StepExport::critical(const QString& text, const QString& informative) {
 }
 
 bool StepExport::filterCancel(QEvent*) {
-    if (std::exchange(cancelConfirmed_, false)) return true;
-    // Asked outside the machine's event test; a confirmed answer sends Cancel again.
-    QMetaObject::invokeMethod(this, &StepExport::askCancel, Qt::QueuedConnection);
-    return false;
-}
-
-void StepExport::askCancel() {
-    auto* box_parent = window();
-    if (!box_parent || !wait()->active()) return;
-    QMessageBox box(QMessageBox::Question, box_parent->title(), QStringLiteral("Cancel file export?"),
-                    QMessageBox::Yes | QMessageBox::No, box_parent);
-    box.setDefaultButton(QMessageBox::No);
-    if (box_parent->msgShow(&box) != QMessageBox::Yes) return;
-    // The work may have ended while the question was open.
-    if (!wait()->active()) return;
-    cancelConfirmed_ = true;
-    stateMachine()->navigate(NavigateAction::Cancel);
+    return cancelQuestion_.filter();
 }
 
 QVariant StepExport::work() {

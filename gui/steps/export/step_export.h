@@ -18,6 +18,7 @@
 #include "gui/model/export_plan.h"
 #include "gui/model/export_result.h"
 #include "gui/model/marker_cache.h"
+#include "gui/steps/cancel_question.h"
 
 namespace loomset::widgets {
 class ToolDialog;
@@ -73,7 +74,6 @@ private:
     void chooseDestination();
     bool confirmReplace(const std::filesystem::path& path);
     void critical(const QString& text, const QString& informative = {});
-    void askCancel();
     widgets::ToolDialog* window() const;
 
     const model::Concatenation* data_ = nullptr;
@@ -88,7 +88,7 @@ private:
     std::filesystem::path target_;
     model::ExportResult result_;
     bool destinationChosen_ = false;
-    bool cancelConfirmed_ = false;
+    CancelQuestion cancelQuestion_{this, QStringLiteral("Cancel file export?")};
 };
 
 // Never seen: it hands on to the next step at once.

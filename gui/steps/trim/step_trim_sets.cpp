@@ -95,7 +95,7 @@ bool StepTrimSets::filterNext(QEvent*) {
     request_ = model::trim_request(
         *data_, cache, [this](const model::Charset& charset) { return isAligned(charset); }, alignCache_,
         options_->get_method(), options_->get_options_dict());
-    cancelConfirmed_ = false;
+    cancelQuestion_.reset();
     return true;
 }
 
@@ -109,23 +109,7 @@ void StepTrimSets::showNotUniform() {
 }
 
 bool StepTrimSets::filterCancel(QEvent*) {
-    if (std::exchange(cancelConfirmed_, false)) return true;
-    // Asked outside the machine's event test; a confirmed answer sends Cancel again.
-    QMetaObject::invokeMethod(this, &StepTrimSets::askCancel, Qt::QueuedConnection);
-    return false;
-}
-
-void StepTrimSets::askCancel() {
-    auto* box_parent = window();
-    if (!box_parent || !wait()->active()) return;
-    QMessageBox box(QMessageBox::Question, box_parent->title(), QStringLiteral("Cancel trimming?"),
-                    QMessageBox::Yes | QMessageBox::No, box_parent);
-    box.setDefaultButton(QMessageBox::No);
-    if (box_parent->msgShow(&box) != QMessageBox::Yes) return;
-    // The work may have ended while the question was open.
-    if (!wait()->active()) return;
-    cancelConfirmed_ = true;
-    stateMachine()->navigate(NavigateAction::Cancel);
+    return cancelQuestion_.filter();
 }
 
 widgets::ToolDialog* StepTrimSets::window() const {

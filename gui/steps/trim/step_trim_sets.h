@@ -16,6 +16,7 @@
 #include "gui/model/concatenation.h"
 #include "gui/model/marker_cache.h"
 #include "gui/model/trim_run.h"
+#include "gui/steps/cancel_question.h"
 #include "gui/steps/trim/step_trim_options.h"
 
 namespace loomset::widgets {
@@ -80,7 +81,6 @@ private:
     std::set<std::string> markedAndKept() const;
     int newestInput() const;
     void showNotUniform();
-    void askCancel();
     widgets::ToolDialog* window() const;
 
     const model::Concatenation* data_ = nullptr;
@@ -93,7 +93,7 @@ private:
     std::function<bool()> alignSkipped_;
     // What the running work does, taken on the window's thread before it starts.
     model::TrimRequest request_;
-    bool cancelConfirmed_ = false;
+    CancelQuestion cancelQuestion_{this, QStringLiteral("Cancel trimming?")};
 };
 
 class StepTrimSetsDone : public StepTriStateDone {
