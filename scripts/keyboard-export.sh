@@ -82,14 +82,7 @@ lengths=$(awk '/^>/ { if (seq != "") print length(seq); seq = ""; next } { seq =
 xdotool windowfocus --sync "$window"
 press alt+x
 press Return
-status=""
-for ((i = 0; i < 100; i++)); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-        wait "$pid" && status=0 || status=$?
-        break
-    fi
-    sleep 0.1
-done
+wait_exit "$pid"
 [[ -n "$status" ]] || fail "still running 10 s after Exit"
 [[ "$status" == 0 ]] || fail "quit with exit code $status"
 pid=""

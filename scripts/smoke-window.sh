@@ -34,14 +34,7 @@ done
 [[ $shown == yes ]] || fail "no window titled \"Loomset\" within 30 s"
 
 kill -TERM "$pid"
-status=""
-for ((i = 0; i < 100; i++)); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-        wait "$pid" && status=0 || status=$?
-        break
-    fi
-    sleep 0.1
-done
+wait_exit "$pid"
 [[ -n "$status" ]] || fail "still running 10 s after SIGTERM"
 [[ "$status" == 0 ]] || fail "quit with exit code $status"
 rm -f "$log"

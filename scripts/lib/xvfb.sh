@@ -34,3 +34,18 @@ start_xvfb() {
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
 }
+
+# Waits up to ten seconds for the program started in the background as $1 to end and sets
+# `status` to its exit code, or to nothing when it is still running (run it in the script's own
+# shell, not in $(...): only the parent can wait for the program).
+wait_exit() {
+    local pid=$1 i
+    status=""
+    for ((i = 0; i < 100; i++)); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid" && status=0 || status=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+}
