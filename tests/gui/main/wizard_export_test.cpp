@@ -49,6 +49,7 @@
 #include "library/writers/writer_registry.h"
 #include "support/dialog_seam_guard.h"
 #include "support/test_support.h"
+#include "tests/gui/support/example_wizard.h"
 #include "tests/gui/support/gui_app.h"
 
 namespace loomset::gui::testing {
@@ -61,10 +62,6 @@ using loomset::testing::TempDir;
 using loomset::testing::write_file;
 using model::FileCompression;
 using model::FileScheme;
-
-fs::path examples() {
-    return fs::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
-}
 
 // Every entry of `folder` (hidden ones included), by name.
 std::set<std::string> entries(const fs::path& folder) {
@@ -114,7 +111,7 @@ protected:
         if (window) window->onReject();
     }
 
-    void open(const std::vector<std::string>& names, const fs::path& folder = examples()) {
+    void open(const std::vector<std::string>& names, const fs::path& folder = examples_dir()) {
         QStringList paths;
         for (const auto& name : names)
             paths << QString::fromStdString((folder / name).string());
@@ -179,7 +176,7 @@ class WizardExportSchemes : public WizardExport, public ::testing::WithParamInte
 fs::path convertSource(const TempDir& dir) {
     std::vector<GeneSeries> genes;
     for (const char* name : {"COI.fas", "16S.phy", "nuclear.zip"})
-        for (auto& gene : read_from_path(examples() / name))
+        for (auto& gene : read_from_path(examples_dir() / name))
             genes.push_back(gene);
     auto writer = get_writer(FileType::ZipArchive, FileFormat::Fasta);
     // Exactly as read: no translation, padding, cleaning or leaving out.
@@ -299,7 +296,7 @@ TEST_F(WizardExport, ATrimmedMarkerIsExportedTrimmedUnlessTrimmingIsSkipped) {
     ASSERT_TRUE(gui_wait_until([&] { return in(trim->done()); }, 30000));
     ASSERT_TRUE(trim->cache.cached("16S"));
     const auto trimmed = read_back(trim->cache.path("16S")).begin()->second;
-    const auto loaded = read_back(examples() / "16S.phy").at("16S");
+    const auto loaded = read_back(examples_dir() / "16S.phy").at("16S");
     ASSERT_NE(trimmed, loaded) << "Colsieve left 16S as it was; the test cannot tell the forms apart";
 
     ASSERT_NO_FATAL_FAILURE(toExport());
@@ -354,7 +351,7 @@ TEST_F(WizardExport, AChangedNameThatExistsIsReplacedOnlyAfterAYes) {
 TEST_F(WizardExport, ALoadedInputOrAnExistingFolderIsRefused) {
     // The inputs from a folder of their own, so the refusal could harm nothing if it failed.
     window->onReject();
-    fs::copy(examples(), dir / "in");
+    fs::copy(examples_dir(), dir / "in");
     ASSERT_NO_FATAL_FAILURE(open({"COI.fas", "16S.phy"}, dir / "in"));
     ASSERT_NO_FATAL_FAILURE(toExport());
     choose(FileScheme::ConcatFasta);
