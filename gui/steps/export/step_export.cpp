@@ -7,6 +7,7 @@
 #include "common/widgets/header.h"
 #include "common/widgets/text_edit_logger.h"
 #include "common/widgets/tool_dialog.h"
+#include "common/worker/progress_pacer.h"
 #include "common/worker/worker_thread.h"
 #include "gui/steps/export/step_export_edit.h"
 #include "gui/steps/wait/step_wait_bar.h"
@@ -151,9 +152,11 @@ QVariant StepExport::work() {
     auto scope = waitPage()->redirect();
     model::ExportHooks hooks;
     hooks.check = &worker::WorkerThread::check;
-    hooks.update = [this](int value, int maximum, const std::string& text) {
+    // A report per marker, but the bar and its label change a few times a second at most.
+    worker::ProgressPacer progress([this](int value, int maximum, const std::string& text) {
         update({value, maximum, QString::fromStdString(text)});
-    };
+    });
+    hooks.update = std::ref(progress);
     hooks.task = [this](int, int, const std::string& text) {
         QMetaObject::invokeMethod(
             this, [this, task = QString::fromStdString(text)] { header()->showTask(title(), task); },
@@ -163,6 +166,7 @@ QVariant StepExport::work() {
     hooks.before = passesBefore;
     hooks.after = passesAfter;
     result_ = model::run_export(plan_, *editPage()->writer, target_, hooks);
+    progress.flush();
     return {};
 }
 

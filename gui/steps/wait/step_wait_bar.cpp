@@ -62,6 +62,8 @@ void StepWaitBar::onEntry(QEvent* event) {
 }
 
 void StepWaitBar::onExit(QEvent* event) {
+    // The run is over: its last lines may still wait for the log's next turn.
+    log_->flush();
     // A failed run leaves its bar grey, a finished one in the highlight colour.
     progress_->setEnabled(NavigateEvent(event).action() != NavigateAction::Fail);
     StepTriStateWait::onExit(event);

@@ -5,6 +5,7 @@
 
 #include <QScrollBar>
 #include <QThread>
+#include <chrono>
 #include <thread>
 
 #include "../worker/qt_support.h"
@@ -56,6 +57,44 @@ TEST_F(LoggerTest, AppendAddsNoLineBreakAndResetIsOrderedWithAppends) {
     log.append(" and more");
     ASSERT_TRUE(
         loomset::testing::wait_until([&] { return log.toPlainText() == "after reset and more"; }, 5000));
+}
+
+TEST_F(LoggerTest, ABurstFromAWorkerIsTakenInAFewInsertions) {
+    TextEditLogger log;
+    int changes = 0;
+    QObject::connect(&log, &QPlainTextEdit::textChanged, [&] { ++changes; });
+    constexpr int kLines = 2000;
+    std::thread worker([&log] {
+        for (int i = 0; i < kLines; ++i) {
+            log.append(QStringLiteral("line %1\n").arg(i));
+            if (i % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    // The window keeps turning its loop while the lines come in, as during a run.
+    const bool complete = loomset::testing::wait_until([&] { return log.blockCount() > kLines; });
+    worker.join();
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(log.toPlainText().count('\n'), kLines);
+    // The lines came over about 100 ms: a few insertions, not one per line.
+    EXPECT_LT(changes, 20);
+}
+
+TEST_F(LoggerTest, FlushAndWindowThreadAppendsTakeWaitingTextFirst) {
+    TextEditLogger log;
+    std::thread worker([&log] {
+        log.append("from the run\n");
+        log.reset();
+        log.append("after the reset\n");
+    });
+    worker.join();
+    // No turn of the loop: flush takes in what waits, in order.
+    log.flush();
+    EXPECT_EQ(log.toPlainText(), "after the reset\n");
+    std::thread more([&log] { log.append("late line\n"); });
+    more.join();
+    // The window's own text goes in at once, after what was still waiting.
+    log.append("trace");
+    EXPECT_EQ(log.toPlainText(), "after the reset\nlate line\ntrace");
 }
 
 TEST_F(LoggerTest, RedirectedPrintsFromAWorkerLandInTheLog) {

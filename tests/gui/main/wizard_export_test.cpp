@@ -462,12 +462,13 @@ TEST_F(WizardExportFault, NamesTheWriterRefuses) {
 TEST_F(WizardExport, CancelLeavesNothingAtTheDestination) {
     ASSERT_NO_FATAL_FAILURE(toExport());
     choose(FileScheme::MultiAli);
-    // The run holds at the second marker until the cancel request reaches it.
+    // The run holds at the first marker it reports (the bar is paced, so which one varies;
+    // the last at the latest, before it is written) until the cancel request reaches it.
     std::atomic<bool> holding{false};
     QObject::connect(
         step, &StepTriState::updated, step,
         [&](const QVariantList& arguments, const QVariantMap&) {
-            if (arguments.size() < 3 || !arguments[2].toString().startsWith("Exporting sequence 2/")) return;
+            if (arguments.size() < 3 || !arguments[2].toString().startsWith("Exporting sequence ")) return;
             holding = true;
             for (int i = 0; i < 2000 && !QThread::currentThread()->isInterruptionRequested(); ++i)
                 QThread::msleep(5);
