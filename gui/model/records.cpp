@@ -96,7 +96,7 @@ void RecordData::name_from(const std::optional<std::string>& pattern) {
         return;
     }
     export_name_ = *pattern;
-    if (auto at = export_name_.find("{}"); at != std::string::npos) export_name_.replace(at, 2, name);
+    if (auto at = export_name_.rfind("{}"); at != std::string::npos) export_name_.replace(at, 2, name);
 }
 
 RecordTotal::RecordTotal(Payload data, const std::optional<std::string>& pattern) : data(std::move(data)) {

@@ -28,7 +28,7 @@ std::string_view flag_name(RecordFlag flag);
 std::string_view flag_glyph(RecordFlag flag);
 
 // The payload of a record and how it saves itself. Each kind has its file name; a name
-// pattern with one "{}" puts it in a longer name (the export target's name in front).
+// pattern puts it in a longer name: its last "{}" (the target's name may hold one) takes the file name.
 class RecordData {
 public:
     virtual ~RecordData() = default;
