@@ -1,12 +1,10 @@
 #include "gui/steps/align/step_align_sets.h"
 
-#include <QEventLoop>
 #include <QMessageBox>
 #include <algorithm>
 
 #include "common/widgets/text_edit_logger.h"
 #include "common/widgets/tool_dialog.h"
-#include "common/worker/process.h"
 #include "common/worker/worker_thread.h"
 #include "engines/alnbridge/multiple_sequence_alignment.h"
 #include "engines/alnbridge/temporary_directory.h"
@@ -170,13 +168,11 @@ void StepAlignSets::onFail(const std::exception_ptr& exception, const QString& t
 }
 
 qint64 StepAlignSets::childProcessId() {
-    std::lock_guard lock(processMutex_);
-    return process_ ? process_->processId() : 0;
+    return child_.processId();
 }
 
 void StepAlignSets::stopProcess() {
-    std::lock_guard lock(processMutex_);
-    if (process_) process_->quit();
+    child_.stop();
 }
 
 QVariant StepAlignSets::work() {
@@ -248,33 +244,8 @@ void StepAlignSets::work_align(const model::AlignPlan& plan, const std::string& 
 }
 
 void StepAlignSets::alignOne(const QString& input, const QString& output, const QString& strategy) {
-    worker::Process process(QStringLiteral("work_mafft"), {input, output, strategy});
-    process.setStream(waitBar()->logio);
-    std::exception_ptr error;
-    bool crashed = false;
-    QEventLoop loop;
-    connect(&process, &worker::Process::fail, &loop, [&error](std::exception_ptr e, QString) { error = e; });
-    connect(&process, &worker::Process::error, &loop, [&crashed](int) { crashed = true; });
-    connect(&process, &QThread::finished, &loop, &QEventLoop::quit);
-    {
-        std::lock_guard lock(processMutex_);
-        process_ = &process;
-    }
-    // Forgets the child before ~Process reaps it, also when check() raises.
-    struct Forget {
-        StepAlignSets* step;
-        ~Forget() {
-            std::lock_guard lock(step->processMutex_);
-            step->process_ = nullptr;
-        }
-    } forget{this};
-    worker::WorkerThread::check();
-    process.start();
-    // Ended by the child's end, or by the worker's terminate() on a cancel.
-    loop.exec();
-    worker::WorkerThread::check();
-    if (error) std::rethrow_exception(error);
-    if (crashed) throw engines::alnbridge::MafftError("MAFFT internal error, please check logs.");
+    if (!child_.run(QStringLiteral("work_mafft"), {input, output, strategy}, waitBar()->logio))
+        throw engines::alnbridge::MafftError("MAFFT internal error, please check logs.");
 }
 
 }  // namespace loomset::gui

@@ -20,12 +20,10 @@
 #include "gui/model/concatenation.h"
 #include "gui/model/marker_cache.h"
 #include "gui/steps/align/step_align_options.h"
+#include "gui/steps/child_run.h"
 
 namespace loomset::engines {
 class TemporaryDirectory;
-}
-namespace loomset::worker {
-class Process;
 }
 namespace loomset::widgets {
 class ToolDialog;
@@ -97,8 +95,7 @@ private:
     const StepAlignOptions* options_ = nullptr;
     // The preparation folder of the last run; each run makes a new one.
     std::unique_ptr<engines::TemporaryDirectory> temp_prep_;
-    std::mutex processMutex_;
-    worker::Process* process_ = nullptr;  // while a child runs
+    ChildRun child_;
 };
 
 // Adds the align options and align sets steps after `markers` (the Markers step). `files` is
