@@ -1,20 +1,27 @@
 #include "gui/model/export_plan.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <utility>
 
+#include "engines/alnbridge/temporary_directory.h"
 #include "gui/model/aligned.h"
 #include "gui/model/gene_sources.h"
+#include "library/files/zip_path.h"
 #include "library/model/attr_dict.h"
 #include "library/model/sanitize.h"
 #include "library/operators/operators.h"
 #include "library/readers/readers.h"
+#include "library/stats/general_info.h"
 #include "library/util/error.h"
 #include "library/util/output.h"
 #include "library/writers/file_writer.h"
 #include "library/writers/staged_output.h"
+#include "library/writers/writer_registry.h"
 
 namespace loomset::gui::model {
 
@@ -147,23 +154,34 @@ ExportPlan export_plan(const Concatenation& data, const MarkerCache* align_cache
     return plan;
 }
 
-GeneStream export_stream(const ExportPlan& plan, GeneFunction checker) {
+GeneStream export_stream(const ExportPlan& plan, StreamTaps taps) {
     std::deque<std::function<GeneStream()>> open;
     if (plan.trim_cache && !plan.trimmed.empty())
         open.push_back(
             [cache = plan.trim_cache, names = plan.trimmed] { return cached_markers(*cache, names); });
-    if (plan.align_cache && !plan.aligned.empty())
-        open.push_back(
-            [cache = plan.align_cache, names = plan.aligned] { return cached_markers(*cache, names); });
+    if (plan.align_cache && !plan.aligned.empty()) {
+        open.push_back([cache = plan.align_cache, names = plan.aligned, diagnoser = taps.diagnoser] {
+            auto stream = cached_markers(*cache, names);
+            return diagnoser ? diagnoser->pipe_aligned_stream(std::move(stream)) : stream;
+        });
+    }
+    std::vector<StreamOpener> inputs;
     for (const auto& path : plan.inputs)
-        open.push_back([path] { return read_from_path(path); });
+        inputs.push_back([path] { return read_from_path(path); });
+    if (taps.diagnoser) inputs = taps.diagnoser->pipe_input_streams(std::move(inputs));
+    open.insert(open.end(), inputs.begin(), inputs.end());
     auto stream =
         chained_streams(std::move(open))
             .pipe(OpChainGenes())
             .pipe(OpUpdateMetadata(plan.metas))
             .pipe(OpTranslateGenes(GeneTranslation(plan.translation.begin(), plan.translation.end())));
-    if (checker) stream = stream.pipe(OpApplyToGene(std::move(checker)));
+    if (!taps.excluded.empty()) stream = stream.pipe(OpExcludeSamples(std::move(taps.excluded)));
+    if (taps.checker) stream = stream.pipe(OpApplyToGene(std::move(taps.checker)));
     return stream;
+}
+
+GeneStream export_stream(const ExportPlan& plan, GeneFunction checker) {
+    return export_stream(plan, StreamTaps{std::move(checker), nullptr, {}});
 }
 
 struct WriteTally::State {
@@ -241,75 +259,259 @@ std::vector<std::string> WriteTally::dropped() const {
 
 namespace {
 
-void task(const ExportHooks& hooks, int step, int steps, const std::string& text) {
-    if (hooks.task)
-        hooks.task(step, steps, "Step " + std::to_string(step) + "/" + std::to_string(steps) + ": " + text);
+std::string percent_text(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1f", value);
+    return buffer;
 }
 
-}  // namespace
+// The sequences of a FASTA file: enough to tell whether a tree can be made from it.
+std::size_t fasta_records(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::size_t records = 0;
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] == '>') ++records;
+    return records;
+}
 
-ExportResult run_export(const ExportPlan& plan, FileWriter& writer, const fs::path& target,
-                        const ExportHooks& hooks) {
-    if (hooks.update) hooks.update(0, 0, "Preparing for export...");
-    const int steps = 1 + static_cast<int>(hooks.before.size() + hooks.after.size());
-    int step = 0;
-    for (const auto& [text, pass] : hooks.before) {
-        task(hooks, ++step, steps, text);
-        pass();
+// The files of a folder, by name.
+std::vector<fs::path> listed(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The runs and their shared state: the log, the progress count and the samples to leave out.
+class ExportRun {
+public:
+    ExportRun(const ExportPlan& plan, FileWriter& writer, const fs::path& target, const ExportHooks& hooks,
+              const ExportExtras& extras)
+        : plan_(plan), writer_(writer), target_(target), hooks_(hooks), extras_(extras) {
+        steps_ = 1 + (extras_.exclusion_on() ? 1 : 0) + (extras_.trees() ? 2 : 0);
+        total_ = plan_.total;
     }
 
-    // Export pass.
-    task(hooks, ++step, steps, "Exporting sequences");
-    // Beside the target, so the final move is a rename on one file system; removed on any
-    // failure or cancel.
-    StagedOutput staged(target, writer.type());
-    print("Exporting files, please wait...");
-    print("");
-    print("Writing to temporary file: " + staged.path().string());
-    print("");
-    int counter = 1;
-    const int total = plan.total;
-    auto checker = [&](const GeneSeries& gene) -> std::optional<GeneSeries> {
-        const std::string text = "Exporting sequence " + std::to_string(counter) + "/" +
-                                 std::to_string(total) + ": " + gene.name();
-        if (hooks.update) hooks.update(counter, total, text);
-        print(text);
-        ++counter;
-        if (hooks.check) hooks.check();
-        return gene;
-    };
-    ExportResult result;
-    result.target = target;
-    try {
+    ExportResult operator()() {
+        if (hooks_.update) hooks_.update(0, 0, "Preparing for export...");
+        if (extras_.exclusion_on()) {
+            task("Excluding samples");
+            exclude_samples();
+        }
+        task("Exporting sequences");
+        // With trees a single file becomes a folder that holds it beside the trees.
+        const bool folder = extras_.trees() && writer_.type() == FileType::File;
+        // Beside the target, so the final move is a rename on one file system; removed on any
+        // failure or cancel.
+        StagedOutput staged(target_, folder ? FileType::Directory : writer_.type());
+        const fs::path output =
+            folder ? staged.path() /
+                         (extras_.basename + std::string(get_extension(FileType::File, writer_.format())))
+                   : staged.path();
+        ExportResult result;
+        result.target = target_;
+        try {
+            export_pass(output, staged.path(), result);
+            if (extras_.trees()) {
+                engines::TemporaryDirectory prep("concat_phylo_prep_");
+                engines::TemporaryDirectory calc("concat_phylo_calc_");
+                task("Phylogeny preparation");
+                prepare_trees(prep.path());
+                task("Phylogeny calculation");
+                result.trees = calculate_trees(prep.path(), calc.path());
+                place_trees(calc.path(), staged.path());
+            }
+            // Save: nothing reaches the target before this point.
+            if (hooks_.clear_log) hooks_.clear_log();
+            print("Saving diagnostics...");
+            print("Done exporting, moving results to " + target_.string());
+            check();
+            staged.commit();
+        } catch (Error& error) {
+            // The user never sees the hidden sibling's name, only the path they chose.
+            error.replace_in_message(staged.path().string(), target_.string());
+            throw;
+        }
+        for (const auto& name : result.dropped)
+            print("Left out (nothing remained to write): " + name);
+        return result;
+    }
+
+private:
+    void task(const std::string& text) {
+        ++step_;
+        if (hooks_.task)
+            hooks_.task(step_, steps_,
+                        "Step " + std::to_string(step_) + "/" + std::to_string(steps_) + ": " + text);
+    }
+
+    void check() const {
+        if (hooks_.check) hooks_.check();
+    }
+
+    // Reports each marker of a pass and checks for a cancel.
+    GeneFunction checker() {
+        return [this](const GeneSeries& gene) -> std::optional<GeneSeries> {
+            const std::string text = "Exporting sequence " + std::to_string(counter_) + "/" +
+                                     std::to_string(total_) + ": " + gene.name();
+            if (hooks_.update) hooks_.update(counter_, total_, text);
+            print(text);
+            ++counter_;
+            check();
+            return gene;
+        };
+    }
+
+    void exclude_samples() {
+        const auto& params = extras_.exclusion;
+        print("Excluding samples...");
+        print(std::string("- by site: ") + (params.by_site ? "True" : "False") + " " +
+              percent_text(params.maximum_missing_sites));
+        print(std::string("- by marker: ") + (params.by_marker ? "True" : "False") + " " +
+              percent_text(params.maximum_missing_markers));
+        print("");
+        auto counter = std::make_shared<OpCountMissing>();
+        auto stream =
+            export_stream(plan_, StreamTaps{checker(), nullptr, {}}).pipe(std::shared_ptr<Operator>(counter));
+        while (stream.next()) {
+        }
+        if (params.by_site) excluded_.merge(counter->exclude_by_site(params.maximum_missing_sites / 100.0));
+        if (params.by_marker)
+            excluded_.merge(counter->exclude_by_marker(params.maximum_missing_markers / 100.0));
+        print("Excluded samples:");
+        for (const auto& sample : excluded_)
+            print("- " + taxon_text(sample));
+        print("");
+    }
+
+    void export_pass(const fs::path& output, const fs::path& staged, ExportResult& result) {
+        print("Exporting files, please wait...");
+        print("");
+        print("Writing to temporary file: " + staged.string());
+        print("");
+        counter_ = 1;
+        // The diagnoser's filters ride on this pass only; the writer keeps its own list after.
+        const auto own_filters = writer_.filters;
+        struct Restore {
+            FileWriter& writer;
+            std::vector<FileWriter::Filter> filters;
+            ~Restore() { writer.filters = std::move(filters); }
+        } restore{writer_, own_filters};
+        if (extras_.diagnoser) extras_.diagnoser->modify_writer_filters(writer_);
         {
-            WriteTally tally(writer);
-            writer(export_stream(plan, checker), staged.path());
+            WriteTally tally(writer_);
+            writer_(export_stream(plan_, StreamTaps{checker(), extras_.diagnoser, excluded_}), output);
             result.seqs = tally.written();
             result.dropped = tally.dropped();
         }
         if (!result.dropped.empty()) print("");
         for (const auto& name : result.dropped)
             print("Marker '" + name + "' left out by the writer: nothing of it remained to write.");
-
-        for (const auto& [text, pass] : hooks.after) {
-            task(hooks, ++step, steps, text);
-            pass();
-        }
-
-        // Save: nothing reaches the target before this point.
-        if (hooks.clear_log) hooks.clear_log();
-        print("Saving diagnostics...");
-        print("Done exporting, moving results to " + target.string());
-        if (hooks.check) hooks.check();
-        staged.commit();
-    } catch (Error& error) {
-        // The user never sees the hidden sibling's name, only the path they chose.
-        error.replace_in_message(staged.path().string(), target.string());
-        throw;
+        markers_ = result.seqs;
     }
-    for (const auto& name : result.dropped)
-        print("Left out (nothing remained to write): " + name);
-    return result;
+
+    void prepare_trees(const fs::path& prep) {
+        total_ = markers_ * ((extras_.tree_concat ? 1 : 0) + (extras_.tree_markers ? 1 : 0));
+        counter_ = 0;
+        if (extras_.tree_concat) {
+            const fs::path out = prep / "concat";
+            print("");
+            print("Preparing for concatenated phylogeny, please wait...");
+            print("");
+            print("Writing to temporary file: " + out.string());
+            print("");
+            auto fasta = get_writer(FileType::File, FileFormat::Fasta);
+            (*fasta)(export_stream(plan_, StreamTaps{checker(), nullptr, excluded_}), out);
+        }
+        if (extras_.tree_markers) {
+            const fs::path out = prep / "all";
+            print("");
+            print("Preparing for individual phylogeny, please wait...");
+            print("");
+            print("Writing to temporary file: " + out.string());
+            print("");
+            auto fasta = get_writer(FileType::Directory, FileFormat::Fasta);
+            (*fasta)(export_stream(plan_, StreamTaps{checker(), nullptr, excluded_}), out);
+        }
+    }
+
+    // One tree, unless the alignment is too small for one (named in the log). True when made.
+    bool tree(const fs::path& source, const fs::path& output, const std::string& name) {
+        if (fasta_records(source) < 3) {
+            print(name + ": fewer than three sequences, no tree calculated.");
+            return false;
+        }
+        if (!extras_.fasttree) throw InternalError("no tree program was given to the export");
+        extras_.fasttree(source, output);
+        check();
+        return true;
+    }
+
+    int calculate_trees(const fs::path& prep, const fs::path& calc) {
+        int trees = 0;
+        if (extras_.tree_concat) {
+            print("");
+            print("Calculating concatenated phylogeny...");
+            print("");
+            trees += tree(prep / "concat", calc / "concat", "Concatenated alignment");
+        }
+        if (extras_.tree_markers) {
+            fs::create_directory(calc / "all");
+            for (const auto& file : listed(prep / "all")) {
+                const std::string stem = file.stem().string();
+                if (hooks_.clear_log) hooks_.clear_log();
+                print("");
+                print("Calculating phylogeny for " + stem + "...");
+                print("");
+                trees += tree(file, calc / "all" / (stem + ".tre"), stem);
+            }
+        }
+        return trees;
+    }
+
+    // The trees go into the staged output, so they reach the target with the data in one move.
+    void place_trees(const fs::path& calc, const fs::path& staged) {
+        std::vector<std::pair<fs::path, std::string>> trees;  // file, name at the destination
+        if (fs::exists(calc / "concat")) trees.emplace_back(calc / "concat", extras_.basename + ".tre");
+        if (fs::is_directory(calc / "all"))
+            for (const auto& file : listed(calc / "all"))
+                trees.emplace_back(file, file.filename().string());
+        if (writer_.type() == FileType::ZipArchive) {
+            auto archive = ZipArchive::open(staged, ZipArchive::Mode::Append);
+            for (const auto& [file, name] : trees) {
+                std::ifstream in(file, std::ios::binary);
+                std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                auto member = archive->create_entry(name);
+                member->write(text);
+                member->close();
+            }
+            archive->close();
+            return;
+        }
+        for (const auto& [file, name] : trees)
+            fs::rename(file, staged / name);
+    }
+
+    const ExportPlan& plan_;
+    FileWriter& writer_;
+    const fs::path& target_;
+    const ExportHooks& hooks_;
+    const ExportExtras& extras_;
+    int steps_ = 1;
+    int step_ = 0;
+    int counter_ = 1;
+    int total_ = 0;
+    int markers_ = 0;
+    SampleKeySet excluded_;
+};
+
+}  // namespace
+
+ExportResult run_export(const ExportPlan& plan, FileWriter& writer, const fs::path& target,
+                        const ExportHooks& hooks, const ExportExtras& extras) {
+    return ExportRun(plan, writer, target, hooks, extras)();
 }
 
 }  // namespace loomset::gui::model

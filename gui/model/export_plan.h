@@ -18,12 +18,14 @@
 
 #include "gui/model/codon_choices.h"
 #include "gui/model/concatenation.h"
+#include "gui/model/diagnoser.h"
 #include "gui/model/export_result.h"
 #include "gui/model/marker_cache.h"
 #include "gui/model/translation.h"
 #include "library/files/file_types.h"
 #include "library/model/gene_stream.h"
 #include "library/operators/operator_values.h"
+#include "library/stats/exclusion.h"
 
 namespace loomset {
 class FileWriter;
@@ -129,9 +131,20 @@ ExportPlan export_plan(const Concatenation& data, const MarkerCache* align_cache
 // The codon choices as gene attributes.
 GeneMetas gene_metas(const CodonMetas& codons);
 
+// What a pass of the run adds to the assembled stream.
+struct StreamTaps {
+    // Sees every exported gene last.
+    GeneFunction checker;
+    // The export pass's diagnoser: its taps on the inputs (each input counted once, in this pass
+    // only) and on the aligned markers.
+    Diagnoser* diagnoser = nullptr;
+    // Samples dropped from every marker.
+    SampleKeySet excluded;
+};
+
 // Trimmed, then aligned, then loaded markers, each name's first form winning; codon settings,
-// renames and deletions applied; `checker` sees every exported gene last. Nothing is read
-// before the consumer asks.
+// renames and deletions applied, then `taps`. Nothing is read before the consumer asks.
+GeneStream export_stream(const ExportPlan& plan, StreamTaps taps);
 GeneStream export_stream(const ExportPlan& plan, GeneFunction checker = {});
 
 // While it lives, the writer's filter list is wrapped so that what enters the filters (by
@@ -165,18 +178,36 @@ struct ExportHooks {
     std::function<void(int, int, const std::string&)> update;
     // The header's task: (step, steps, text).
     std::function<void(int, int, const std::string&)> task;
-    // Empties the log before the save step.
+    // Empties the log (before each tree and before the save step).
     std::function<void()> clear_log;
-    // Extension points of the run: work before the export pass, each as a numbered step
-    // (exclusion), and after it (trees).
-    std::vector<std::pair<std::string, std::function<void()>>> before;
-    std::vector<std::pair<std::string, std::function<void()>>> after;
 };
 
-// The whole run, printing its log to the output sink: the writer writes into a hidden sibling
-// of `target`, which replaces the target only in the final save step. On failure or cancel the
-// sibling is removed and the target stays as it was.
+// The work that rides along with an export.
+struct ExportExtras {
+    // Validation: taps into the export pass and the writer; none: nothing is validated.
+    Diagnoser* diagnoser = nullptr;
+    // Samples with too much missing data, left out of the export and of the trees.
+    ExclusionParams exclusion;
+    // Trees: one for the concatenation, one per marker.
+    bool tree_concat = false;
+    bool tree_markers = false;
+    // The name (without extension) of the alignment and of the concatenated tree when trees turn
+    // a single-file export into a folder.
+    std::string basename;
+    // Computes one tree: FastTree on the FASTA file `source`, the Newick tree written to `output`.
+    std::function<void(const std::filesystem::path& source, const std::filesystem::path& output)> fasttree;
+
+    bool exclusion_on() const { return exclusion.by_site || exclusion.by_marker; }
+    bool trees() const { return tree_concat || tree_markers; }
+};
+
+// The whole run, printing its log to the output sink, in numbered steps: sample exclusion, the
+// export pass, tree preparation and tree calculation (each extra only when asked for), then the
+// save. Everything is written into a hidden sibling of `target` (the trees too), which replaces
+// the target only in the save step. On failure or cancel the sibling is removed and the target
+// stays as it was. With trees, a single-file export becomes a folder holding the alignment as
+// "{basename}{ext}" and the trees.
 ExportResult run_export(const ExportPlan& plan, FileWriter& writer, const std::filesystem::path& target,
-                        const ExportHooks& hooks = {});
+                        const ExportHooks& hooks = {}, const ExportExtras& extras = {});
 
 }  // namespace loomset::gui::model

@@ -163,8 +163,6 @@ QVariant StepExport::work() {
             Qt::QueuedConnection);
     };
     hooks.clear_log = [this] { waitPage()->reset(); };
-    hooks.before = passesBefore;
-    hooks.after = passesAfter;
     result_ = model::run_export(plan_, *editPage()->writer, target_, hooks);
     progress.flush();
     return {};

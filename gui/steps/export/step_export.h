@@ -52,12 +52,6 @@ public:
     // True when the output is a folder.
     bool isTargetDir() const;
 
-    // Work that runs with the export as numbered steps, before the export pass (sample
-    // exclusion) and after it (trees): set on the window's thread before the run.
-    using Pass = std::pair<std::string, std::function<void()>>;
-    std::vector<Pass> passesBefore;
-    std::vector<Pass> passesAfter;
-
     bool filterNext(QEvent* event) override;
     bool filterCancel(QEvent* event) override;
 

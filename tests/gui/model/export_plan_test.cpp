@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <regex>
 
+#include "engines/treebridge/phylogeny_approximation.h"
 #include "gui/model/export_plan.h"
 #include "gui/model/file_info.h"
+#include "library/files/zip_path.h"
 #include "library/readers/readers.h"
 #include "library/util/output.h"
 #include "library/writers/writer_registry.h"
@@ -403,6 +405,117 @@ TEST_F(ExportRunFault, NamesTheWriterRefuses) {
     EXPECT_EQ(read_file(zip), "the old archive\n");
     fs::remove(zip);
     expectUntouched();
+}
+
+// --- Exclusion and trees ---
+
+// s6 has nothing but gaps; rag1 has two samples only, too few for a tree.
+class ExportExtrasRun : public ExportRun {
+protected:
+    void SetUp() override {
+        ExportRun::SetUp();
+        load("COI.fas",
+             ">s1\nACGTACGTTAGC\n>s2\nACGTACGTTAGG\n>s3\nACTTACGTAAGC\n>s4\nACTTACCTAAGC\n"
+             ">s5\nTCTTACCTAAGA\n>s6\n------------\n");
+        load("16S.fas", ">s1\nGGATCC\n>s2\nGGATCA\n>s3\nGCATCA\n>s4\nGCTTCA\n>s5\nCCTTCA\n>s6\n------\n");
+        load("rag1.fas", ">s1\nAAACCC\n>s2\nAAACCG\n");
+        extras.exclusion.by_site = true;
+        extras.tree_concat = true;
+        extras.tree_markers = true;
+        extras.basename = "seqs";
+        extras.fasttree = [this](const fs::path& source, const fs::path& output) {
+            ++treesRun;
+            engines::treebridge::PhylogenyApproximation job(source.string());
+            job.tree_file = output;
+            job.log = capture;
+            job.run();
+        };
+        hooks.task = [this](int, int, const std::string& text) { tasks.push_back(text); };
+    }
+
+    ExportExtras extras;
+    ExportHooks hooks;
+    std::vector<std::string> tasks;
+    int treesRun = 0;
+};
+
+// A Newick tree over exactly these leaves.
+void expectTree(const std::string& text, const std::vector<std::string>& leaves) {
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text[text.find_last_not_of('\n')], ';') << text;
+    for (const auto& leaf : leaves)
+        EXPECT_NE(text.find(leaf), std::string::npos) << leaf << " missing from " << text;
+    EXPECT_EQ(text.find("s6"), std::string::npos) << "the excluded sample is in " << text;
+}
+
+TEST_F(ExportExtrasRun, ExclusionAndBothTreesInEveryContainer) {
+    const std::vector<std::string> five{"s1", "s2", "s3", "s4", "s5"};
+    struct Case {
+        FileType type;
+        std::string target;
+    };
+    for (const auto& c : {Case{FileType::File, "out.fas"}, Case{FileType::Directory, "out"},
+                          Case{FileType::ZipArchive, "out.zip"}}) {
+        SCOPED_TRACE(c.target);
+        tasks.clear();
+        treesRun = 0;
+        auto writer = get_writer(c.type, FileFormat::Fasta);
+        const auto target = dir / c.target;
+        const auto result = run_export(plan(), *writer, target, hooks, extras);
+        EXPECT_EQ(tasks, (std::vector<std::string>{
+                             "Step 1/4: Excluding samples", "Step 2/4: Exporting sequences",
+                             "Step 3/4: Phylogeny preparation", "Step 4/4: Phylogeny calculation"}));
+        // The concatenation, COI and 16S; rag1 is too small and named in the log.
+        EXPECT_EQ(result.trees, 3);
+        EXPECT_EQ(treesRun, 3);
+        EXPECT_NE(capture->text.find("rag1: fewer than three sequences, no tree calculated."),
+                  std::string::npos);
+        EXPECT_NE(capture->text.find("Excluded samples:\n- s6\n"), std::string::npos) << capture->text;
+        EXPECT_NE(capture->text.find("- by site: True 90.0\n- by marker: False 90.0\n"), std::string::npos);
+
+        std::map<std::string, std::string> files;
+        if (c.type == FileType::ZipArchive) {
+            auto archive = ZipArchive::open(target);
+            ZipPath root(archive);
+            for (const auto& name : archive->entry_names())
+                files[name] = (root / name).read_text();
+        } else {
+            for (const auto& name : entries(target))
+                files[name] = read_file(target / name);
+        }
+        std::set<std::string> names;
+        for (const auto& [name, text] : files)
+            names.insert(name);
+        if (c.type == FileType::File) {
+            // A single file becomes a folder holding the alignment under the base name.
+            EXPECT_EQ(names, (std::set<std::string>{"seqs.fas", "seqs.tre", "COI.tre", "16S.tre"}));
+            EXPECT_EQ(files["seqs.fas"].find("s6"), std::string::npos);
+        } else {
+            EXPECT_EQ(names, (std::set<std::string>{"COI.fas", "16S.fas", "rag1.fas", "seqs.tre", "COI.tre",
+                                                    "16S.tre"}));
+            EXPECT_EQ(files["COI.fas"].find("s6"), std::string::npos);
+        }
+        expectTree(files["seqs.tre"], five);
+        expectTree(files["COI.tre"], five);
+        expectTree(files["16S.tre"], five);
+        // Nothing beside the target: no staged sibling, no temporary folder left behind.
+        EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"in", c.target}));
+        fs::remove_all(target);
+    }
+}
+
+TEST_F(ExportExtrasRun, AFailedTreeLeavesNothingAtTheDestination) {
+    extras.exclusion.by_site = false;
+    extras.tree_concat = false;
+    extras.fasttree = [](const fs::path&, const fs::path&) {
+        throw engines::treebridge::FastTreeError("FastTree internal error, please check logs.");
+    };
+    auto writer = get_writer(FileType::File, FileFormat::Fasta);
+    EXPECT_THROW(run_export(plan(), *writer, dir / "out.fas", hooks, extras),
+                 engines::treebridge::FastTreeError);
+    EXPECT_EQ(tasks.size(), 3u);
+    EXPECT_EQ(tasks.front(), "Step 1/3: Exporting sequences");
+    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"in"});
 }
 
 }  // namespace
