@@ -57,4 +57,13 @@ std::string export_dropped(const ExportResult& result) {
     return "Not exported (no sequence data left): " + list;
 }
 
+ValidationCounts counts_of(const Validation& validation) {
+    ValidationCounts counts;
+    counts.records = static_cast<int>(validation.log.size());
+    for (const auto& record : validation.log)
+        if (record.type != RecordFlag::Info) ++counts.beyond_info;
+    counts.report = validation.report.has_value();
+    return counts;
+}
+
 }  // namespace loomset::gui::model

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include <optional>
+
 #include "gui/model/export_result.h"
+#include "gui/model/records.h"
 
 namespace loomset::gui::model {
 
@@ -25,6 +28,14 @@ struct ValidationCounts {
     int beyond_info = 0;  // findings flagged anything but Info (possible problems, failures)
     bool report = false;  // summary reports were made
 };
+
+// What the export's validation gave: the summary report (none when not asked for) and the
+// findings.
+struct Validation {
+    std::optional<SummaryReport> report;
+    RecordLog log;
+};
+ValidationCounts counts_of(const Validation& validation);
 
 // The validation block is shown when there is something to show in it.
 inline bool validation_shown(const ValidationCounts& counts) {

@@ -9,6 +9,9 @@
 #include "gui/items/html_label.h"
 #include "gui/machine/navigate_transition.h"
 #include "gui/machine/step_state_machine.h"
+#include "gui/records/record_dialog.h"
+#include "gui/records/record_log_view.h"
+#include "gui/records/summary_report_view.h"
 #include "gui/steps/wait/progress_bar.h"
 
 namespace loomset::gui {
@@ -56,10 +59,16 @@ QWidget* StepDone::draw() {
     block->setContentsMargins(0, 0, 0, 0);
     block->addWidget(new QLabel(QStringLiteral("Below you may find the results of data validation:")));
     block->addSpacing(8);
-    views_ = new QVBoxLayout;
-    views_->setSpacing(16);
-    views_->setContentsMargins(16, 4, 16, 4);
-    block->addLayout(views_);
+    auto* views = new QVBoxLayout;
+    views->setSpacing(16);
+    views->setContentsMargins(16, 4, 16, 4);
+    reportView_ = new SummaryReportView;
+    logView_ = new RecordLogView;
+    views->addWidget(reportView_);
+    views->addWidget(logView_);
+    block->addLayout(views);
+    connect(reportView_, &SummaryReportView::link_clicked, this, &StepDone::openRecord);
+    connect(logView_, &RecordLogView::link_clicked, this, &StepDone::openRecord);
     validation_->hide();
 
     auto* docs =
@@ -97,9 +106,20 @@ model::ValidationCounts StepDone::refresh() {
     if (const auto dropped = model::export_dropped(result); !dropped.empty())
         text += QStringLiteral("<br>") + QString::fromStdString(dropped);
     confirmation_->label()->setText(text);
-    const auto counts = validation_source_ ? validation_source_() : model::ValidationCounts{};
+    const auto validation = validation_source_ ? validation_source_() : model::Validation{};
+    reportView_->setReport(validation.report);
+    logView_->setLog(validation.log);
+    const auto counts = model::counts_of(validation);
     validation_->setVisible(model::validation_shown(counts));
     return counts;
+}
+
+void StepDone::openRecord(const model::Record& record) {
+    auto* window = qobject_cast<QWidget*>(stateMachine()->parent());
+    // Modal over the window, without holding up its event loop; it deletes itself when closed.
+    auto* dialog = new RecordDialog(record, window);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->open();
 }
 
 void StepDone::warnAboutFindings() {
@@ -111,6 +131,8 @@ void StepDone::warnAboutFindings() {
 
 void StepDone::clear() {
     confirmation_->label()->clear();
+    reportView_->setReport(std::nullopt);
+    logView_->setLog({});
     validation_->hide();
 }
 

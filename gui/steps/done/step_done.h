@@ -15,6 +15,8 @@ namespace loomset::gui {
 
 class HtmlLabel;
 class ProgressBar;
+class RecordLogView;
+class SummaryReportView;
 class StepStateMachine;
 
 class StepDone : public StepState {
@@ -22,7 +24,7 @@ class StepDone : public StepState {
 
 public:
     using ResultSource = std::function<const model::ExportResult&()>;
-    using ValidationSource = std::function<model::ValidationCounts()>;
+    using ValidationSource = std::function<model::Validation()>;
 
     StepDone(const QString& name, StepStateMachine* machine, QStackedLayout* stack);
 
@@ -31,7 +33,7 @@ public:
 
     // Where the page reads what the last export wrote; read on every entry.
     void setResult(ResultSource result);
-    // Where the page reads what the export's validation found; none: nothing was validated.
+    // Where the page reads what the export's validation gave; none: nothing was validated.
     void setValidation(ValidationSource validation);
     // New starts over on `files` (the Files step), after clearing every step.
     void setStartOver(StepState* files);
@@ -40,8 +42,9 @@ public:
 
     ProgressBar* confirmation() const { return confirmation_; }
     QWidget* validationBlock() const { return validation_; }
-    // Where the validation's views go: the summary-report links above the list of findings.
-    QVBoxLayout* validationViews() const { return views_; }
+    // The summary-report links above the list of findings; a click opens the record.
+    SummaryReportView* reportView() const { return reportView_; }
+    RecordLogView* logView() const { return logView_; }
 
 protected:
     QWidget* draw() override;
@@ -51,12 +54,14 @@ private:
     // Shows the last export's result; returns what its validation found.
     model::ValidationCounts refresh();
     void warnAboutFindings();
+    void openRecord(const model::Record& record);
 
     ResultSource result_;
     ValidationSource validation_source_;
     ProgressBar* confirmation_ = nullptr;
     QWidget* validation_ = nullptr;
-    QVBoxLayout* views_ = nullptr;
+    SummaryReportView* reportView_ = nullptr;
+    RecordLogView* logView_ = nullptr;
 };
 
 // Adds the Done step (hidden on the step bar) after the steps added so far. It reports what

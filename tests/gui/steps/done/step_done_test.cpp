@@ -39,6 +39,17 @@ using loomset::testing::gui_wait_until;
 using model::ExportResult;
 using model::ValidationCounts;
 
+// A validation with these counts: the records not Info are warnings, titled "finding N".
+model::Validation validationOf(const ValidationCounts& counts) {
+    model::Validation validation;
+    for (int i = 0; i < counts.records; ++i)
+        validation.log.append(
+            model::Record{i < counts.beyond_info ? model::RecordFlag::Warn : model::RecordFlag::Info,
+                          "finding " + std::to_string(i + 1), "", nullptr});
+    if (counts.report) validation.report = model::SummaryReport{};
+    return validation;
+}
+
 // Stands in for the Export step: a plain step that notes when New clears it.
 class ExportStandIn : public StepState {
 public:
@@ -54,7 +65,7 @@ protected:
         input = machine->addStep<StepInput>(QStringLiteral("input"), QStringLiteral("Files"));
         exporter = machine->addStep<ExportStandIn>(QStringLiteral("export"), QStringLiteral("Export"));
         done = addStepDone(*machine, input, [this]() -> const ExportResult& { return result; });
-        done->setValidation([this] { return validation; });
+        done->setValidation([this] { return validationOf(validation); });
         ASSERT_TRUE(start(860, 600));
         ASSERT_TRUE(gui_wait_until([&] { return in(input); }));
     }
@@ -250,7 +261,7 @@ TEST_F(DoneStep, NewStartsOverOnAnEmptyFilesPage) {
 // What the validation found: whether the block shows and whether the warning box comes up.
 struct Findings {
     const char* name;
-    ValidationCounts counts;
+    ValidationCounts counts;  // records, of which not Info, and whether there is a report
     bool shown;
     bool warns;
 };
