@@ -6,6 +6,7 @@
 #include "gui/steps/codons/step_codons.h"
 #include "gui/steps/done/step_done.h"
 #include "gui/steps/export/step_export.h"
+#include "gui/steps/export/step_export_edit.h"
 #include "gui/steps/filter/step_filter.h"
 #include "gui/steps/input/step_input.h"
 #include "gui/steps/trim/step_trim_sets.h"
@@ -39,6 +40,13 @@ void registerSteps(StepStateMachine& machine) {
     exportStep->setAlign(&align->cache, [align] { return align->skipped(); });
     exportStep->setTrim(&trim->cache, [trimOptions] { return trimOptions->skip; });
     exportStep->setCodons(&codons->metas);
+    // Trees are offered while every kept marker is aligned or of uniform length; the page
+    // looks again whenever the markers, the aligned or the trimmed markers changed.
+    exportStep->editPage()->setGeneSources({.markers = filter,
+                                            .alignSets = align,
+                                            .trimSets = trim,
+                                            .alignCache = &align->cache,
+                                            .alignSkipped = [align] { return align->skipped(); }});
     // The last page reports what the export wrote; New starts over on the Files page.
     addStepDone(machine, input,
                 [exportStep]() -> const model::ExportResult& { return exportStep->result(); });

@@ -3,13 +3,23 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/param/model.h"
 #include "common/param/plain_view.h"
 #include "common/widgets/frame.h"
+#include "common/widgets/push_button.h"
+#include "common/widgets/tool_dialog.h"
+#include "gui/machine/step_state_machine.h"
+#include "gui/model/phylo_options.h"
+#include "gui/steps/export/diagnoser_options_dialog.h"
+#include "gui/steps/export/exclusion_options_dialog.h"
 #include "gui/steps/export/step_export.h"
+#include "gui/steps/export/tree_options_dialog.h"
 #include "library/writers/writer_registry.h"
 
 namespace loomset::gui {
@@ -35,9 +45,25 @@ QString qtext(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+const QString kPhyloTip = QStringLiteral("Requires that all genes are aligned (eg. with MAFFT).");
+
+// A button at most 200 pixels wide that calls `action`.
+QPushButton* optionsButton(const QString& name, const QString& text, const QString& tip,
+                           std::function<void()> action) {
+    auto* button = new widgets::PushButton(text, std::move(action));
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setMaximumWidth(200);
+    button->setAutoDefault(false);
+    return button;
+}
+
 }  // namespace
 
-StepExportEdit::StepExportEdit(StepExport* step) : StepTriStateEdit(step) {}
+StepExportEdit::StepExportEdit(StepExport* step)
+    : StepTriStateEdit(step),
+      phyloParamTree(model::fasttree_param_tree()),
+      phyloParams(model::fasttree_params_of(*phyloParamTree)) {}
 
 StepExportEdit::~StepExportEdit() = default;
 
@@ -99,6 +125,7 @@ QWidget* StepExportEdit::draw() {
     grid->setColumnStretch(1, 1);
     grid->addWidget(new widgets::VLineSeparator(1), 0, 2, 4, 1);
     grid->addLayout(params, 1, 3, 3, 1);
+    drawExtras();
 
     connect(scheme, &QComboBox::currentIndexChanged, this, &StepExportEdit::scheme_changed);
     connect(compression, &QComboBox::currentIndexChanged, this, &StepExportEdit::compression_changed);
@@ -154,10 +181,124 @@ std::string StepExportEdit::get_time_string(const std::optional<std::string>& st
     return model::get_time_string(timestamp->isChecked(), stamp);
 }
 
+void StepExportEdit::drawExtras() {
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 16);
+    diagnoserConfig =
+        optionsButton(QStringLiteral("diagnoserConfig"), QStringLiteral("Data validation options"),
+                      QStringLiteral("Select between a series of diagnostic options \nfor data validation."),
+                      [this] { handleDiagnoserOptions(); });
+    exclusionConfig = optionsButton(
+        QStringLiteral("exclusionConfig"), QStringLiteral("Exclude missing samples"),
+        QStringLiteral(
+            "Exclude samples with excess of missing data \nbased on missing markers or positions."),
+        [this] { handleExclusionOptions(); });
+    buttons->addWidget(diagnoserConfig);
+    buttons->addWidget(exclusionConfig);
+    buttons->addStretch(1);
+
+    auto* line =
+        new QLabel(QStringLiteral("You may additionally calculate phylogenetic trees using FastTree."));
+    line->setWordWrap(true);
+
+    phyloWarning =
+        new QLabel(QStringLiteral("↪ Only available if all sequences are aligned / of uniform length."));
+    phyloWarning->setObjectName(QStringLiteral("phyloWarning"));
+    phyloWarning->setWordWrap(true);
+    phyloConcat = new QCheckBox(QStringLiteral("Calculate tree for the concatenated alignment."));
+    phyloConcat->setObjectName(QStringLiteral("phyloConcat"));
+    phyloConcat->setToolTip(kPhyloTip);
+    phyloAll = new QCheckBox(QStringLiteral("Calculate trees for each single-gene alignment."));
+    phyloAll->setObjectName(QStringLiteral("phyloAll"));
+    phyloAll->setToolTip(kPhyloTip);
+    phyloConfig = optionsButton(QStringLiteral("phyloConfig"), QStringLiteral("FastTree options"), {},
+                                [this] { handlePhyloOptions(); });
+
+    auto* trees = new QVBoxLayout;
+    trees->setContentsMargins(24, 12, 24, 16);
+    trees->setSpacing(16);
+    trees->addWidget(phyloWarning);
+    trees->addWidget(phyloConcat);
+    trees->addWidget(phyloAll);
+    trees->addSpacing(8);
+    trees->addWidget(phyloConfig);
+
+    extras->addLayout(buttons);
+    extras->addWidget(line);
+    extras->addLayout(trees);
+
+    connect(phyloConcat, &QCheckBox::toggled, this, &StepExportEdit::handlePhyloUpdate);
+    connect(phyloAll, &QCheckBox::toggled, this, &StepExportEdit::handlePhyloUpdate);
+    updatePhyloLayout();
+    handlePhyloUpdate();
+}
+
+void StepExportEdit::setGeneSources(GeneSources sources) {
+    sources_ = std::move(sources);
+}
+
+bool StepExportEdit::checkGenesChanged() const {
+    int newest = -1;
+    for (const auto* state : {sources_.markers, sources_.alignSets, sources_.trimSets})
+        if (state) newest = std::max(newest, state->timestamp_get());
+    return timestamp_get() < newest;
+}
+
+void StepExportEdit::updatePhyloAvailable() {
+    const auto* data = exportStep()->data();
+    const bool skipped = sources_.alignSkipped && sources_.alignSkipped();
+    phyloAvailable = !data || model::phylo_available(*data, sources_.alignCache, skipped);
+    timestamp_set();
+}
+
+void StepExportEdit::updatePhyloLayout() {
+    phyloWarning->setVisible(!phyloAvailable);
+    phyloConcat->setVisible(phyloAvailable);
+    phyloAll->setVisible(phyloAvailable);
+    phyloConfig->setVisible(phyloAvailable);
+    if (!phyloAvailable) {
+        phyloConcat->setChecked(false);
+        phyloAll->setChecked(false);
+    }
+}
+
+void StepExportEdit::handlePhyloUpdate() {
+    phyloConfig->setEnabled(phyloConcat->isChecked() || phyloAll->isChecked());
+}
+
+QWidget* StepExportEdit::dialogParent() const {
+    if (auto* window = qobject_cast<widgets::ToolDialog*>(stateMachine()->parent())) return window;
+    return widget ? widget->window() : nullptr;
+}
+
+QString StepExportEdit::dialogTitle() const {
+    if (auto* window = qobject_cast<widgets::ToolDialog*>(stateMachine()->parent())) return window->title();
+    auto* parent = dialogParent();
+    return parent ? parent->windowTitle() : QString();
+}
+
+void StepExportEdit::handleDiagnoserOptions() {
+    (new DiagnoserOptionsDialog(dialogParent(), dialogTitle(), diagnoserParams))->open();
+}
+
+void StepExportEdit::handleExclusionOptions() {
+    (new ExclusionOptionsDialog(dialogParent(), dialogTitle(), exclusionParams))->open();
+}
+
+void StepExportEdit::handlePhyloOptions() {
+    (new TreeOptionsDialog(dialogParent(), dialogTitle(), phyloParamTree, phyloParams))->open();
+}
+
 void StepExportEdit::onEntry(QEvent* event) {
     StepTriStateEdit::onEntry(event);
     footer()->button(QStringLiteral("next"))->setText(QStringLiteral("&Export"));
-    // The checks of the extra options (validation, exclusion, trees) join here.
+    // Availability is recomputed only when the markers changed; otherwise the tree boxes keep
+    // what the user chose on the last visit.
+    if (checkGenesChanged()) {
+        updatePhyloAvailable();
+        updatePhyloLayout();
+        handlePhyloUpdate();
+    }
 }
 
 }  // namespace loomset::gui
