@@ -2,7 +2,8 @@
 # Pictures of the window for the README, taken on a private X display (Xvfb): the About page
 # at normal size and at scale factor 2, the Files page with examples/ loaded, the Markers
 # page after it, the two align pages, the two trim pages (Colsieve chosen), the Codons page, the
-# Export page and the Done page after an export into a scratch folder.
+# Export page with each of its three option dialogs, and the Done page after an export into a
+# scratch folder.
 # Usage: scripts/screenshots.sh [OUTPUT_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -37,6 +38,11 @@ shoot trim-options LOOMSET_SCREENSHOT_STEP=trim_options LOOMSET_SCREENSHOT_CLICK
 shoot trim-sets LOOMSET_SCREENSHOT_STEP=trim_sets LOOMSET_SCREENSHOT_CLICK=gblocks,trimAll -- "${examples[@]}"
 shoot codons LOOMSET_SCREENSHOT_STEP=codons -- "${examples[@]}"
 shoot export LOOMSET_SCREENSHOT_STEP=export -- "${examples[@]}"
+# The Export page's three option dialogs, opened by their buttons (the tree options only once a
+# tree box is checked).
+shoot export-validation LOOMSET_SCREENSHOT_STEP=export LOOMSET_SCREENSHOT_CLICK=diagnoserConfig -- "${examples[@]}"
+shoot export-exclusion LOOMSET_SCREENSHOT_STEP=export LOOMSET_SCREENSHOT_CLICK=exclusionConfig -- "${examples[@]}"
+shoot export-trees LOOMSET_SCREENSHOT_STEP=export LOOMSET_SCREENSHOT_CLICK=phyloConcat,phyloConfig -- "${examples[@]}"
 scratch=$(mktemp -d)
 shoot done LOOMSET_SCREENSHOT_STEP=done LOOMSET_SCREENSHOT_SAVE="$scratch/frogs.nex" -- "${examples[@]}"
 rm -rf "$scratch"

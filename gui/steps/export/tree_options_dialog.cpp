@@ -11,6 +11,10 @@
 
 namespace loomset::gui {
 
+namespace {
+constexpr int kGroupIndent = 24;
+}
+
 TreeOptionsDialog::TreeOptionsDialog(QWidget* parent, const QString& title, std::shared_ptr<Group> tree,
                                      engines::treebridge::FastTreeParams& params)
     : QDialog(parent), tree_(std::move(tree)), params_(params) {
@@ -29,6 +33,9 @@ TreeOptionsDialog::TreeOptionsDialog(QWidget* parent, const QString& title, std:
     if (auto* form = view->widget()) {
         form->layout()->setContentsMargins(16, 12, 8, 12);
         form->adjustSize();
+        // The group boxes indent their content by style sheet, which their size hints leave
+        // out: without the room, the longest check box text would be cut off.
+        form->resize(form->width() + kGroupIndent, form->height());
     }
 
     resetButton = new QPushButton(QStringLiteral("Reset"));
@@ -57,7 +64,7 @@ TreeOptionsDialog::TreeOptionsDialog(QWidget* parent, const QString& title, std:
     layout->addSpacing(16);
 
     // Wide enough for the form beside the scroll bar; the height is the user's to change.
-    const int formWidth = view->widget() ? view->widget()->sizeHint().width() : 0;
+    const int formWidth = view->widget() ? view->widget()->width() : 0;
     resize(formWidth + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth(), 520);
     store();
 }
