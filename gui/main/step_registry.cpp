@@ -48,8 +48,14 @@ void registerSteps(StepStateMachine& machine) {
                                             .alignCache = &align->cache,
                                             .alignSkipped = [align] { return align->skipped(); }});
     // The last page reports what the export wrote; New starts over on the Files page.
-    addStepDone(machine, input,
-                [exportStep]() -> const model::ExportResult& { return exportStep->result(); });
+    auto* done = addStepDone(machine, input,
+                             [exportStep]() -> const model::ExportResult& { return exportStep->result(); });
+    // What the export's validation found, asked of its diagnoser on every visit.
+    done->setValidation([exportStep] {
+        const auto* diagnoser = exportStep->diagnoser();
+        if (!diagnoser) return model::Validation{};
+        return model::Validation{diagnoser->get_summary_report(), diagnoser->get_record_log()};
+    });
 }
 
 void startWithFiles(StepStateMachine& machine, const QStringList& files) {

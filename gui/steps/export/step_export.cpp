@@ -1,5 +1,6 @@
 #include "gui/steps/export/step_export.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QMessageBox>
 
@@ -9,6 +10,7 @@
 #include "common/widgets/tool_dialog.h"
 #include "common/worker/progress_pacer.h"
 #include "common/worker/worker_thread.h"
+#include "engines/treebridge/phylogeny_approximation.h"
 #include "gui/steps/export/step_export_edit.h"
 #include "gui/steps/wait/step_wait_bar.h"
 
@@ -67,7 +69,10 @@ StepWaitBar* StepExport::waitPage() const {
 }
 
 bool StepExport::isTargetDir() const {
-    return editPage()->writer && editPage()->writer->type() == FileType::Directory;
+    const auto* page = editPage();
+    if (!page->writer) return false;
+    if (page->writer->type() == FileType::Directory) return true;
+    return page->writer->type() == FileType::File && extras_.trees();
 }
 
 widgets::ToolDialog* StepExport::window() const {
@@ -86,6 +91,12 @@ void StepExport::chooseDestination() {
     auto* page = editPage();
     if (!data_ || !page->active()) return;
     auto* box_parent = window();
+    // The extras as the page shows them now; the run reads only these copies.
+    extras_ = {};
+    extras_.exclusion = page->exclusionParams;
+    extras_.tree_concat = page->phyloConcat->isChecked();
+    extras_.tree_markers = page->phyloAll->isChecked();
+    extras_.basename = page->infer_base_name();
     const std::string stamp = model::get_timestamp();
     const std::string basename = page->infer_base_name() + page->get_time_string(stamp);
     const QString caption = (box_parent ? box_parent->title() : QString()) + QStringLiteral(" - Export");
@@ -114,6 +125,17 @@ void StepExport::chooseDestination() {
     // The dialog asked about the name as chosen; the extension rule may have named another.
     if (target != path && fs::exists(fs::symlink_status(target, error)) && !confirmReplace(target)) return;
 
+    try {
+        diagnoser_ = std::make_unique<model::Diagnoser>(page->diagnoserParams);
+    } catch (const std::exception& error) {
+        diagnoser_.reset();
+        critical(QStringLiteral("The validation cannot start"), QString::fromStdString(error.what()));
+        return;
+    }
+    diagnoser_->filename = target.string();
+    diagnoser_->timestamp = stamp;
+    diagnoser_->scheme = std::string(model::scheme_info(page->currentScheme()).text);
+    phyloWords_ = page->phyloParams.to_words();
     target_ = target;
     plan_ = model::export_plan(*data_, alignCache_, alignSkipped_ && alignSkipped_(),
                                trimSkipped_ && trimSkipped_() ? nullptr : trimCache_,
@@ -145,7 +167,14 @@ void StepExport::critical(const QString& text, const QString& informative) {
 }
 
 bool StepExport::filterCancel(QEvent*) {
-    return cancelQuestion_.filter();
+    if (!cancelQuestion_.filter()) return false;
+    // At once, not only when the worker gets to it.
+    child_.stop();
+    return true;
+}
+
+void StepExport::onCancel(const std::exception_ptr&) {
+    child_.stop();
 }
 
 QVariant StepExport::work() {
@@ -163,7 +192,16 @@ QVariant StepExport::work() {
             Qt::QueuedConnection);
     };
     hooks.clear_log = [this] { waitPage()->reset(); };
-    result_ = model::run_export(plan_, *editPage()->writer, target_, hooks);
+    model::ExportExtras extras = extras_;
+    extras.diagnoser = diagnoser_.get();
+    extras.fasttree = [this](const fs::path& source, const fs::path& output) {
+        QStringList arguments{pathText(source), pathText(output)};
+        for (const auto& word : phyloWords_)
+            arguments << QString::fromStdString(word);
+        if (!child_.run(QStringLiteral("work_fasttree"), arguments, waitPage()->logio))
+            throw engines::treebridge::FastTreeError("FastTree internal error, please check logs.");
+    };
+    result_ = model::run_export(plan_, *editPage()->writer, target_, hooks, extras);
     progress.flush();
     return {};
 }

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "gui/machine/step_state_machine.h"
@@ -15,10 +16,12 @@
 #include "gui/machine/step_tri_sub_states.h"
 #include "gui/model/codon_choices.h"
 #include "gui/model/concatenation.h"
+#include "gui/model/diagnoser.h"
 #include "gui/model/export_plan.h"
 #include "gui/model/export_result.h"
 #include "gui/model/marker_cache.h"
 #include "gui/steps/cancel_question.h"
+#include "gui/steps/child_run.h"
 
 namespace loomset::widgets {
 class ToolDialog;
@@ -47,10 +50,14 @@ public:
     StepExportEdit* editPage() const;
     StepWaitBar* waitPage() const;
 
-    // The last run: destination, markers written, markers the writer left out.
+    // The last run: destination, markers written, markers the writer left out, trees.
     const model::ExportResult& result() const { return result_; }
-    // True when the output is a folder.
+    // The last run's validation, none before the first run.
+    const model::Diagnoser* diagnoser() const { return diagnoser_.get(); }
+    // True when the output is a folder: a folder scheme, or a single file with trees beside it.
     bool isTargetDir() const;
+    // Process id of the FastTree child that runs now, else 0 (any thread).
+    qint64 childProcessId() { return child_.processId(); }
 
     bool filterNext(QEvent* event) override;
     bool filterCancel(QEvent* event) override;
@@ -62,6 +69,7 @@ protected:
     StepTriStateFail* makeFail() override;
 
     QVariant work() override;
+    void onCancel(const std::exception_ptr& exception) override;
     void onFail(const std::exception_ptr& exception, const QString& trace) override;
 
 private:
@@ -79,6 +87,10 @@ private:
 
     // Taken on the window's thread before the run starts; the work reads no widget.
     model::ExportPlan plan_;
+    model::ExportExtras extras_;           // the page's extras as confirmed (no diagnoser, no tree program)
+    std::vector<std::string> phyloWords_;  // FastTree's settings for the child
+    std::unique_ptr<model::Diagnoser> diagnoser_;
+    ChildRun child_;
     std::filesystem::path target_;
     model::ExportResult result_;
     bool destinationChosen_ = false;

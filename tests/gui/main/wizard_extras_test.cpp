@@ -1,0 +1,173 @@
+// The wizard from the command line to an export with its extras: the example files exported
+// with the summary report, outlier detection, sample exclusion and both kinds of trees (real
+// FastTree in a child), the records opened on the Done page and one saved; Cancel while a tree
+// is computed stops the child and leaves nothing at the destination.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/widgets/navigation_footer.h"
+#include "common/worker/worker_thread.h"
+#include "gui/model/diagnoser.h"
+#include "gui/records/record_dialog.h"
+#include "gui/records/record_log_view.h"
+#include "gui/records/summary_report_view.h"
+#include "gui/steps/done/step_done.h"
+#include "gui/steps/export/step_export.h"
+#include "gui/steps/export/step_export_edit.h"
+#include "support/dialog_seam_guard.h"
+#include "support/test_support.h"
+#include "tests/gui/support/example_wizard.h"
+#include "tests/gui/support/gui_app.h"
+
+namespace loomset::gui::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using loomset::testing::DialogSeamGuard;
+using loomset::testing::gui_wait_until;
+using loomset::testing::read_file;
+using loomset::testing::TempDir;
+
+std::set<std::string> entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+class WizardExtras : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(wizard.loaded);
+        step = wizard.step<StepExport>("export");
+        done = wizard.step<StepDone>("done");
+        for (const char* key : {"filter", "align_options", "trim_options", "codons"})
+            ASSERT_TRUE(wizard.next(wizard.window.machine->states.at(key))) << key;
+        ASSERT_TRUE(wizard.next(step->edit()));
+        page = step->editPage();
+        // The examples are aligned: trees may be asked for.
+        ASSERT_TRUE(page->phyloAvailable);
+    }
+    void TearDown() override { wizard.window.onReject(); }
+
+    std::vector<RecordDialog*> openDialogs() const {
+        std::vector<RecordDialog*> dialogs;
+        for (auto* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<RecordDialog*>(widget); dialog && dialog->isVisible())
+                dialogs.push_back(dialog);
+        return dialogs;
+    }
+
+    ExampleWizard wizard;
+    StepExport* step = nullptr;
+    StepDone* done = nullptr;
+    StepExportEdit* page = nullptr;
+    TempDir dir;
+};
+
+TEST_F(WizardExtras, ReportExclusionAndTreesReachTheDestinationAndTheDonePage) {
+    page->diagnoserParams.outliers = true;
+    page->exclusionParams.by_site = true;
+    page->phyloConcat->setChecked(true);
+    page->phyloAll->setChecked(true);
+    const fs::path target = dir / "out.nex";
+    DialogSeamGuard seam;
+    seam.fileName(QString::fromStdString(target.string()));
+    seam.answer(QMessageBox::Ok);  // the warning about the findings
+    wizard.window.footer->button("next")->click();
+    ASSERT_TRUE(gui_wait_until([&] { return wizard.in(done) || wizard.in(step->fail()); }, 120000));
+    ASSERT_TRUE(wizard.in(done));
+    ASSERT_TRUE(gui_wait_until([&] { return seam.shown().size() == 2u; }));  // file dialog, warning
+    EXPECT_EQ(seam.shown()[1].text, "We detected some possible problems with the data set.");
+
+    // The single NEXUS file became a folder beside its trees.
+    const std::string base = page->infer_base_name();
+    EXPECT_EQ(entries(target), (std::set<std::string>{base + ".nex", base + ".tre", "COI.tre", "16S.tre",
+                                                      "rag1.tre", "tyr.tre"}));
+    EXPECT_EQ(step->result().trees, 5);
+    for (const auto& name : entries(target))
+        if (name.ends_with(".tre")) {
+            EXPECT_EQ(read_file(target / name).back(), '\n') << name;
+        }
+
+    // The report links and the findings; each record opens, the per-sample table is saved.
+    const auto* diagnoser = step->diagnoser();
+    ASSERT_NE(diagnoser, nullptr);
+    const auto log = diagnoser->get_record_log();
+    EXPECT_TRUE(done->validationBlock()->isVisible());
+    EXPECT_TRUE(done->reportView()->isVisible());
+    ASSERT_EQ(done->logView()->model()->rowCount(), static_cast<int>(log.size()));
+    for (const auto& record : log.sorted()) {
+        emit done->logView()->link_clicked(record);
+        ASSERT_TRUE(gui_wait_until([&] { return openDialogs().size() == 1u; })) << record.title;
+        EXPECT_EQ(openDialogs()[0]->record().title, record.title);
+        openDialogs()[0]->close();
+        ASSERT_TRUE(gui_wait_until([&] { return openDialogs().empty(); }));
+    }
+    QLabel* perSample = nullptr;
+    for (auto* label : done->reportView()->findChildren<QLabel*>())
+        if (label->text() == "per sample") perSample = label;
+    ASSERT_NE(perSample, nullptr);
+    QTest::mouseClick(perSample, Qt::LeftButton);
+    ASSERT_TRUE(gui_wait_until([&] { return openDialogs().size() == 1u; }));
+    QPushButton* save = nullptr;
+    for (auto* button : openDialogs()[0]->findChildren<QPushButton*>())
+        if (button->text().remove('&') == "Save") save = button;
+    ASSERT_NE(save, nullptr);
+    seam.fileName(QString::fromStdString((dir / "samples.tsv").string()));
+    save->click();
+    ASSERT_TRUE(gui_wait_until([&] { return openDialogs().empty(); }));
+    const std::string table = read_file(dir / "samples.tsv");
+    EXPECT_EQ(table.rfind("taxon name\t", 0), 0u) << table;
+    // The save dialog proposed the table's name after the export's.
+    const auto& dialog = seam.shown().back();
+    EXPECT_EQ(dialog.kind, "file");
+    EXPECT_TRUE(dialog.directory.endsWith(QString::fromStdString("/out_summary_per_sample.tsv")))
+        << dialog.directory.toStdString();
+}
+
+TEST_F(WizardExtras, CancelWhileATreeIsComputedStopsTheChildAndLeavesNothing) {
+    // A FastTree that never finishes on its own.
+    const auto slow = dir.write("slow-fasttree", "#!/bin/sh\nexec sleep 60\n");
+    fs::permissions(slow, fs::perms::owner_all);
+    qputenv("LOOMSET_FASTTREE", QByteArray::fromStdString(slow.string()));
+    page->phyloAll->setChecked(true);
+    DialogSeamGuard seam;
+    seam.fileName(QString::fromStdString((dir / "out").string()));
+    wizard.window.footer->button("next")->click();
+    qint64 child = 0;
+    ASSERT_TRUE(gui_wait_until([&] { return (child = step->childProcessId()) != 0; }, 60000));
+    seam.answer(QMessageBox::Yes);
+    wizard.window.footer->button("cancel")->click();
+    ASSERT_TRUE(gui_wait_until([&] { return wizard.in(step->edit()); }, 20000));
+    ASSERT_TRUE(gui_wait_until([&] { return !step->worker->isRunning(); }, 20000));
+    qunsetenv("LOOMSET_FASTTREE");
+    EXPECT_EQ(seam.shown().back().text, "Cancel file export?");
+    // The child's whole group is gone, and the destination never appeared.
+    EXPECT_NE(::kill(static_cast<pid_t>(-child), 0), 0);
+    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"slow-fasttree"});
+}
+
+TEST_F(WizardExtras, AMissingFastTreeFailsTheExportWithItsMessage) {
+    qputenv("LOOMSET_FASTTREE", "/nonexistent/fasttree");
+    page->phyloConcat->setChecked(true);
+    DialogSeamGuard seam;
+    seam.fileName(QString::fromStdString((dir / "out").string()));
+    seam.answer(QMessageBox::Ok);  // the failure
+    wizard.window.footer->button("next")->click();
+    ASSERT_TRUE(gui_wait_until([&] { return wizard.in(step->fail()); }, 60000));
+    qunsetenv("LOOMSET_FASTTREE");
+    ASSERT_TRUE(gui_wait_until([&] { return seam.shown().size() == 2u; }));
+    EXPECT_FALSE(seam.shown()[1].informativeText.isEmpty());
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+}  // namespace
+}  // namespace loomset::gui::testing
