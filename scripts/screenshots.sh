@@ -2,8 +2,8 @@
 # Pictures of the window for the README, taken on a private X display (Xvfb): the About page
 # at normal size and at scale factor 2, the Files page with examples/ loaded, the Markers
 # page after it, the two align pages, the two trim pages (Colsieve chosen), the Codons page, the
-# Export page with each of its three option dialogs, and the Done page after an export into a
-# scratch folder.
+# Export page with each of its three option dialogs, the Done page after an export into a
+# scratch folder with its validation, and a summary report opened from it.
 # Usage: scripts/screenshots.sh [OUTPUT_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -45,4 +45,8 @@ shoot export-exclusion LOOMSET_SCREENSHOT_STEP=export LOOMSET_SCREENSHOT_CLICK=e
 shoot export-trees LOOMSET_SCREENSHOT_STEP=export LOOMSET_SCREENSHOT_CLICK=phyloConcat,phyloConfig -- "${examples[@]}"
 scratch=$(mktemp -d)
 shoot done LOOMSET_SCREENSHOT_STEP=done LOOMSET_SCREENSHOT_SAVE="$scratch/frogs.nex" -- "${examples[@]}"
+rm -rf "$scratch"/*
+# The per-sample summary report opened from the Done page.
+shoot record LOOMSET_SCREENSHOT_STEP=done LOOMSET_SCREENSHOT_SAVE="$scratch/frogs.nex" \
+    LOOMSET_SCREENSHOT_RECORD=by_taxon -- "${examples[@]}"
 rm -rf "$scratch"

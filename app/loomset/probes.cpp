@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -26,11 +28,14 @@ namespace {
 constexpr int settleMs = 400;
 
 void saveScreenshot(gui::Main& window, const QString& path) {
+    // A dialog open over the window is pictured whole, on its own.
+    QWidget* shown = &window;
+    if (auto* modal = QApplication::activeModalWidget(); modal && modal != &window) shown = modal;
     // From the display itself where there is one (what a user sees), else rendered.
     QPixmap picture;
-    if (auto* screen = window.screen(); screen && QGuiApplication::platformName() == "xcb")
-        picture = screen->grabWindow(window.winId());
-    if (picture.isNull()) picture = window.grab();
+    if (auto* screen = shown->screen(); screen && QGuiApplication::platformName() == "xcb")
+        picture = screen->grabWindow(shown->winId());
+    if (picture.isNull()) picture = shown->grab();
     const bool saved = picture.save(path, "PNG");
     std::fprintf(saved ? stdout : stderr, "%s %s (%dx%d)\n", saved ? "screenshot" : "cannot write",
                  qPrintable(path), picture.width(), picture.height());
@@ -117,6 +122,23 @@ void clickNamedButtons(gui::Main& window) {
     }
 }
 
+// Clicks the summary-report link named in LOOMSET_SCREENSHOT_RECORD ("total", "by_taxon",
+// "by_gene", "by_input") on the Done page, which opens that record's dialog over the window.
+void openNamedRecord(gui::Main& window) {
+    const QString key = qEnvironmentVariable("LOOMSET_SCREENSHOT_RECORD");
+    if (key.isEmpty()) return;
+    for (auto* label : window.findChildren<QLabel*>(QStringLiteral("summary_") + key)) {
+        if (!label->isVisible()) continue;
+        const QPointF at(label->width() / 2.0, label->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(label, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(label, &release);
+    }
+}
+
 // Presses Next until the step named `key` is shown (a few tries, each after the machine has
 // settled), then calls `then`; gives up quietly and calls `then` anyway, so the picture shows
 // where the wizard stopped. On every page on the way, and on the last, the buttons named in
@@ -176,6 +198,7 @@ void installProbes(gui::Main& window) {
             loaded([&window, screenshot] {
                 // A button to press first, by object name (a method on an options page).
                 walkToStep(window, qEnvironmentVariable("LOOMSET_SCREENSHOT_STEP"), [&window, screenshot] {
+                    openNamedRecord(window);
                     QTimer::singleShot(settleMs, &window,
                                        [&window, screenshot] { saveScreenshot(window, screenshot); });
                 });

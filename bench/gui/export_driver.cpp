@@ -4,13 +4,19 @@
 // "export-probe SECONDS STALL_MS MARKERS" once the run has finished: SECONDS from pressing
 // Export to the end of the run, STALL_MS the longest gap between the firings of a 10 ms timer
 // on the window's thread meanwhile, MARKERS the markers written.
+//
+// The export's extras, for bench/gui-extras: LOOMSET_EXPORT_VALIDATE lists the validation
+// options to turn on ("report,disjoint,foreign,outliers"; set but empty: all off; unset: the
+// page's defaults), LOOMSET_EXPORT_TREES the trees to compute ("concat", "markers").
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "common/widgets/dialog_seam.h"
 #include "common/widgets/navigation_footer.h"
@@ -19,6 +25,7 @@
 #include "gui/main/main_window.h"
 #include "gui/main/run.h"
 #include "gui/steps/export/step_export.h"
+#include "gui/steps/export/step_export_edit.h"
 #include "gui/steps/input/step_input.h"
 
 namespace {
@@ -30,6 +37,25 @@ struct Probe {
     QTimer ticks;
     qint64 last = 0, worst = 0;
 };
+
+bool listed(const char* variable, const std::string& word) {
+    const std::string list = std::string(",") + std::getenv(variable) + ",";
+    return list.find("," + word + ",") != std::string::npos;
+}
+
+void chooseExtras(StepExportEdit& page) {
+    if (std::getenv("LOOMSET_EXPORT_VALIDATE")) {
+        auto& params = page.diagnoserParams;
+        params.report = listed("LOOMSET_EXPORT_VALIDATE", "report");
+        params.disjoint = listed("LOOMSET_EXPORT_VALIDATE", "disjoint");
+        params.foreign = listed("LOOMSET_EXPORT_VALIDATE", "foreign");
+        params.outliers = listed("LOOMSET_EXPORT_VALIDATE", "outliers");
+    }
+    if (std::getenv("LOOMSET_EXPORT_TREES")) {
+        page.phyloConcat->setChecked(listed("LOOMSET_EXPORT_TREES", "concat"));
+        page.phyloAll->setChecked(listed("LOOMSET_EXPORT_TREES", "markers"));
+    }
+}
 
 void drive(Main& window) {
     const char* target = std::getenv("LOOMSET_EXPORT_TARGET");
@@ -72,6 +98,7 @@ void drive(Main& window) {
     *next = [&window, machine, step, probe, next] {
         auto* button = window.footer->button(QStringLiteral("next"));
         if (machine->configuration().contains(step->edit())) {
+            chooseExtras(*step->editPage());
             probe->clock.start();
             probe->ticks.start();
             button->click();
