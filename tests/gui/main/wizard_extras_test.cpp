@@ -155,19 +155,39 @@ TEST_F(WizardExtras, CancelWhileATreeIsComputedStopsTheChildAndLeavesNothing) {
     EXPECT_EQ(entries(dir.path()), std::set<std::string>{"slow-fasttree"});
 }
 
-TEST_F(WizardExtras, AMissingFastTreeFailsTheExportWithItsMessage) {
-    qputenv("LOOMSET_FASTTREE", "/nonexistent/fasttree");
+// FastTree that cannot run: missing, or dying of a signal.
+struct TreeFault {
+    const char* name;
+    const char* script;  // the program's text; none: no program at all
+};
+
+class WizardTreeFault : public WizardExtras, public ::testing::WithParamInterface<TreeFault> {};
+
+TEST_P(WizardTreeFault, FailsTheExportWithAMessageAndWritesNothing) {
+    fs::path program = "/nonexistent/fasttree";
+    if (GetParam().script) {
+        program = dir.write("fasttree", GetParam().script);
+        fs::permissions(program, fs::perms::owner_all);
+    }
+    qputenv("LOOMSET_FASTTREE", QByteArray::fromStdString(program.string()));
     page->phyloConcat->setChecked(true);
     DialogSeamGuard seam;
     seam.fileName(QString::fromStdString((dir / "out").string()));
     seam.answer(QMessageBox::Ok);  // the failure
     wizard.window.footer->button("next")->click();
-    ASSERT_TRUE(gui_wait_until([&] { return wizard.in(step->fail()); }, 60000));
+    const bool failed = gui_wait_until([&] { return wizard.in(step->fail()); }, 60000);
     qunsetenv("LOOMSET_FASTTREE");
+    ASSERT_TRUE(failed);
     ASSERT_TRUE(gui_wait_until([&] { return seam.shown().size() == 2u; }));
     EXPECT_FALSE(seam.shown()[1].informativeText.isEmpty());
-    EXPECT_TRUE(fs::is_empty(dir.path()));
+    // Nothing at the destination: only the fake program, if any.
+    EXPECT_FALSE(fs::exists(dir / "out"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, WizardTreeFault,
+                         ::testing::Values(TreeFault{"Missing", nullptr},
+                                           TreeFault{"Crashing", "#!/bin/sh\nkill -SEGV $$\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace loomset::gui::testing

@@ -518,5 +518,67 @@ TEST_F(ExportExtrasRun, AFailedTreeLeavesNothingAtTheDestination) {
     EXPECT_EQ(entries(dir.path()), std::set<std::string>{"in"});
 }
 
+TEST(ExportWithValidation, KnownAnswersOfAPreparedDataset) {
+    // COI: s5 differs from four identical sequences (the outlier); 16S: s6 has only gaps (excluded
+    // by site, which leaves the marker "gaps" with nothing); X: x1 to x3 share nothing with the s
+    // samples (a second group).
+    TempDir dir;
+    Concatenation data;
+    for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
+             {"COI.fas", ">s1\nACGTACGT\n>s2\nACGTACGT\n>s3\nACGTACGT\n>s4\nACGTACGT\n>s5\nACGTACGA\n"},
+             {"16S.fas", ">s1\nGGATCC\n>s2\nGGATCA\n>s3\nGCATCA\n>s4\nGCTTCA\n>s5\nCCTTCA\n>s6\n------\n"},
+             {"gaps.fas", ">s6\n----\n"},
+             {"X.fas", ">x1\nTTTACG\n>x2\nTTTACC\n>x3\nTATACC\n"}})
+        data.add_file(file_info_from_path(dir.write("in/" + name, text), data.samples));
+    MarkerCache align{"concat_mafft_cache_"};
+    const auto plan = export_plan(data, &align, true, nullptr, {});
+    auto capture = std::make_shared<Capture>();
+    Redirect quiet(capture);
+    DiagnoserParams params;
+    params.outliers = true;
+    Diagnoser diagnoser(params,
+                        fs::path(LOOMSET_TEST_DATA_DIR) / ".." / ".." / "gui" / "docs" / "diagnoser.json");
+    const auto target = dir / "out";
+    diagnoser.filename = target.string();
+    ExportExtras extras;
+    extras.diagnoser = &diagnoser;
+    extras.exclusion.by_site = true;
+    extras.tree_markers = true;
+    extras.fasttree = [&](const fs::path& source, const fs::path& output) {
+        engines::treebridge::PhylogenyApproximation job(source.string());
+        job.tree_file = output;
+        job.log = capture;
+        job.run();
+    };
+    auto writer = get_writer(FileType::Directory, FileFormat::Fasta);
+    const auto result = run_export(plan, *writer, target, {}, extras);
+
+    // The excluded sample is named and gone; the marker it alone held is named and left out.
+    EXPECT_NE(capture->text.find("Excluded samples:\n- s6\n"), std::string::npos) << capture->text;
+    EXPECT_EQ(result.dropped, std::vector<std::string>{"gaps"});
+    EXPECT_EQ(entries(target),
+              (std::set<std::string>{"COI.fas", "16S.fas", "X.fas", "COI.tre", "16S.tre", "X.tre"}));
+    EXPECT_EQ(result.trees, 3);
+    EXPECT_EQ(read_file(target / "16S.fas").find("s6"), std::string::npos);
+
+    // The findings, as the files they save.
+    const auto log = diagnoser.get_record_log();
+    std::map<std::string, std::string> saved;
+    for (const auto& record : log) {
+        if (!record.data) continue;
+        record.data->export_to(dir / record.data->export_name());
+        saved[record.data->export_name()] = read_file(dir / record.data->export_name());
+    }
+    EXPECT_EQ(saved["out_disjoint_groups.txt"],
+              "Group 1\n-------------\ns1\ns2\ns3\ns4\ns5\n\nGroup 2\n-------------\nx1\nx2\nx3\n\n");
+    EXPECT_EQ(saved["out_outliers.txt"].rfind("COI\n-------------\ns5\n\n", 0), 0u)
+        << saved["out_outliers.txt"];
+    EXPECT_EQ(saved["out_no_overlap_pairs.txt"].substr(0, 6), "s1\tx1\n");
+    // Each input file once in the per-file table, though it was read in three passes.
+    const auto report = diagnoser.get_summary_report();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(dynamic_cast<const RecordByInput&>(*report->by_input.data).data.size(), 4u);
+}
+
 }  // namespace
 }  // namespace loomset::gui::model
