@@ -415,26 +415,20 @@ private:
     void prepare_trees(const fs::path& prep) {
         total_ = markers_ * ((extras_.tree_concat ? 1 : 0) + (extras_.tree_markers ? 1 : 0));
         counter_ = 0;
-        if (extras_.tree_concat) {
-            const fs::path out = prep / "concat";
-            print("");
-            print("Preparing for concatenated phylogeny, please wait...");
-            print("");
-            print("Writing to temporary file: " + out.string());
-            print("");
-            auto fasta = get_writer(FileType::File, FileFormat::Fasta);
-            (*fasta)(export_stream(plan_, StreamTaps{checker(), nullptr, excluded_}), out);
-        }
-        if (extras_.tree_markers) {
-            const fs::path out = prep / "all";
-            print("");
-            print("Preparing for individual phylogeny, please wait...");
-            print("");
-            print("Writing to temporary file: " + out.string());
-            print("");
-            auto fasta = get_writer(FileType::Directory, FileFormat::Fasta);
-            (*fasta)(export_stream(plan_, StreamTaps{checker(), nullptr, excluded_}), out);
-        }
+        if (extras_.tree_concat) prepare_fasta(prep / "concat", FileType::File, "concatenated");
+        if (extras_.tree_markers) prepare_fasta(prep / "all", FileType::Directory, "individual");
+    }
+
+    // The kept samples of every marker as plain FASTA, the writer's defaults: one file or one per
+    // marker.
+    void prepare_fasta(const fs::path& out, FileType type, const std::string& kind) {
+        print("");
+        print("Preparing for " + kind + " phylogeny, please wait...");
+        print("");
+        print("Writing to temporary file: " + out.string());
+        print("");
+        auto fasta = get_writer(type, FileFormat::Fasta);
+        (*fasta)(export_stream(plan_, StreamTaps{checker(), nullptr, excluded_}), out);
     }
 
     // One tree, unless the alignment is too small for one (named in the log). True when made.
