@@ -74,15 +74,7 @@ DiagnoserOptionsDialog::DiagnoserOptionsDialog(QWidget* parent, const QString& t
     coefficient->addWidget(iqrLabel);
     coefficient->addWidget(iqr);
     grid->addLayout(coefficient, row++, 1);
-    addGap(grid, row++, 16);
-    grid->addWidget(new QLabel(QStringLiteral("Hover fields for more details.")), row++, 0, 1, 2);
-    addGap(grid, row++, 24);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 16, 24, 16);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addLayout(grid);
-    layout->addLayout(cancelOkRow(this, cancelButton, okButton));
+    finishOptionsForm(this, grid, row, 2, cancelButton, okButton);
 
     connect(outliers, &QCheckBox::toggled, iqrLabel, &QWidget::setEnabled);
     connect(outliers, &QCheckBox::toggled, iqr, &QWidget::setEnabled);

@@ -56,15 +56,7 @@ ExclusionOptionsDialog::ExclusionOptionsDialog(QWidget* parent, const QString& t
     grid->addWidget(maximumMissingSites, row++, 2);
     grid->addWidget(byMarker, row, 0);
     grid->addWidget(maximumMissingMarkers, row++, 2);
-    addGap(grid, row++, 16);
-    grid->addWidget(new QLabel(QStringLiteral("Hover fields for more details.")), row++, 0, 1, 3);
-    addGap(grid, row++, 24);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 16, 24, 16);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addLayout(grid);
-    layout->addLayout(cancelOkRow(this, cancelButton, okButton));
+    finishOptionsForm(this, grid, row, 3, cancelButton, okButton);
 
     bySite->setChecked(params_.by_site);
     byMarker->setChecked(params_.by_marker);

@@ -1,5 +1,9 @@
 #include "gui/steps/export/options_dialog_parts.h"
 
+#include <QVBoxLayout>
+
+#include <QLabel>
+
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,6 +38,18 @@ QHBoxLayout* cancelOkRow(QDialog* dialog, QPushButton*& cancel, QPushButton*& ok
 
 void addGap(QGridLayout* grid, int row, int height) {
     grid->addItem(new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed), row, 0);
+}
+
+void finishOptionsForm(QDialog* dialog, QGridLayout* grid, int row, int columns, QPushButton*& cancel,
+                       QPushButton*& ok) {
+    addGap(grid, row++, 16);
+    grid->addWidget(new QLabel(QStringLiteral("Hover fields for more details.")), row++, 0, 1, columns);
+    addGap(grid, row++, 24);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 16, 24, 16);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(grid);
+    layout->addLayout(cancelOkRow(dialog, cancel, ok));
 }
 
 }  // namespace loomset::gui

@@ -18,5 +18,10 @@ void setUpOptionsDialog(QDialog* dialog, const QString& name, const QString& tit
 QHBoxLayout* cancelOkRow(QDialog* dialog, QPushButton*& cancel, QPushButton*& ok);
 // A gap of `height` pixels filling row `row` of `grid`.
 void addGap(QGridLayout* grid, int row, int height);
+// Ends a check-box form: from row `row` of `grid`, 16 pixels, "Hover fields for more details."
+// across `columns` columns and 24 pixels; then lays the dialog out (margins 24, 16, 24, 16,
+// fixed to its natural size) with the form above the Cancel/OK row.
+void finishOptionsForm(QDialog* dialog, QGridLayout* grid, int row, int columns, QPushButton*& cancel,
+                       QPushButton*& ok);
 
 }  // namespace loomset::gui
