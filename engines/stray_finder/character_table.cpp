@@ -55,27 +55,38 @@ ColumnStatistics column_statistics(const InputSequence& input, std::size_t lengt
     const double depth = static_cast<double>(stats.depth);
 
     // Columns are counted a block at a time so the counters stay in cache while every row
-    // passes over them.
+    // passes over them. Only the characters that occur in the block are looked at afterwards
+    // (in code order, the order of the sum), and their counters are cleared for the next block.
     constexpr std::size_t kColumns = 64;
-    std::vector<std::uint32_t> counts(kColumns * 256);
+    std::vector<std::uint32_t> counts(kColumns * 256, 0);
+    std::array<std::uint8_t, 256> seen{};
+    std::vector<std::size_t> present;
     for (std::size_t first = 0; first < length; first += kColumns) {
         const std::size_t width = std::min(kColumns, length - first);
-        std::fill(counts.begin(), counts.end(), 0);
+        seen.fill(0);
         for (const InputRecord& record : input.records) {
             const std::uint8_t* row = bytes(record.sequence) + first;
-            for (std::size_t c = 0; c < width; ++c)
-                ++counts[c * 256 + kFold[row[c]]];
+            for (std::size_t c = 0; c < width; ++c) {
+                const std::uint8_t code = kFold[row[c]];
+                ++counts[c * 256 + code];
+                seen[code] = 1;
+            }
+        }
+        present.clear();
+        for (std::size_t ch = 0; ch < 256; ++ch) {
+            if (seen[ch]) present.push_back(ch);
         }
         for (std::size_t c = 0; c < width; ++c) {
-            const std::uint32_t* column = counts.data() + c * 256;
+            std::uint32_t* column = counts.data() + c * 256;
+            stats.gap_counts[first + c] = column[static_cast<unsigned char>('-')];
             double sum = 0.0;  // over the characters in code order
-            for (std::size_t ch = 0; ch < 256; ++ch) {
+            for (std::size_t ch : present) {
                 if (column[ch] == 0) continue;
                 const double p = static_cast<double>(column[ch]) / depth;
                 sum += p * std::log2(p);
+                column[ch] = 0;
             }
             stats.entropy[first + c] = sum == 0.0 ? 0.0 : -sum;
-            stats.gap_counts[first + c] = column[static_cast<unsigned char>('-')];
         }
     }
     return stats;

@@ -126,12 +126,21 @@ BlockFunction block_function(simd::Kernel kernel) {
 
 }  // namespace
 
-void MismatchTriangle::row(std::size_t i, std::vector<std::uint32_t>& out) const {
-    out.resize(size_);
-    if (i > 0) std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(index(i, 0)), i, out.begin());
-    out[i] = 0;
-    for (std::size_t j = i + 1; j < size_; ++j)
-        out[j] = data_[index(j, i)];
+void MismatchTriangle::rows(std::size_t first, std::size_t count, std::vector<std::uint32_t>& out) const {
+    out.resize(count * size_);
+    for (std::size_t b = 0; b < count; ++b) {
+        const std::size_t i = first + b;
+        std::uint32_t* target = out.data() + b * size_;
+        if (i > 0) std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(index(i, 0)), i, target);
+        target[i] = 0;
+    }
+    // Stored row j holds the values of columns first .. first + count - 1 side by side.
+    for (std::size_t j = first + 1; j < size_; ++j) {
+        const std::uint32_t* source = data_.data() + index(j, first);
+        const std::size_t width = std::min(count, j - first);
+        for (std::size_t b = 0; b < width; ++b)
+            out[b * size_ + j] = source[b];
+    }
 }
 
 MismatchTriangle count_mismatches(std::span<const std::uint8_t* const> rows, std::size_t stride,

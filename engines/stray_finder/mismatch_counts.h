@@ -34,8 +34,10 @@ public:
     void set(std::size_t i, std::size_t j, std::uint32_t value) { data_[index(i, j)] = value; }
     void add(std::size_t i, std::size_t j, std::uint32_t value) { data_[index(i, j)] += value; }
 
-    // Row i of the full matrix (diagonal included) into `out`, which is resized to size().
-    void row(std::size_t i, std::vector<std::uint32_t>& out) const;
+    // Rows first .. first + count - 1 of the full matrix, one after the other, into `out`
+    // (resized to count * size()). The part above the diagonal is read a stored row at a time,
+    // so a block of rows costs one pass over the triangle instead of one cache miss per value.
+    void rows(std::size_t first, std::size_t count, std::vector<std::uint32_t>& out) const;
 
 private:
     static std::size_t index(std::size_t i, std::size_t j) { return i * (i - 1) / 2 + j; }  // j < i

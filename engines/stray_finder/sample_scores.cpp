@@ -14,6 +14,37 @@ std::int64_t quartile_times4(const std::vector<std::int64_t>& sorted, int quarte
     return 4 * base + fraction4 * (sorted[low + 1] - base);
 }
 
+std::int64_t twice_median(std::span<std::uint32_t> values, std::vector<std::uint32_t>& counts) {
+    const std::size_t n = values.size();
+    std::uint32_t low = values[0];
+    std::uint32_t high = values[0];
+    for (std::uint32_t v : values) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    // With an even count the median is the mean of the two middle values.
+    const std::size_t lower_rank = (n - 1) / 2;
+    const std::size_t upper_rank = n / 2;
+    const std::size_t range = std::size_t{high} - low;
+    if (range > 4 * n + 256) {
+        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(upper_rank);
+        std::nth_element(values.begin(), middle, values.end());
+        const std::int64_t upper = *middle;
+        const std::int64_t lower = n % 2 == 1 ? upper : *std::max_element(values.begin(), middle);
+        return lower + upper;
+    }
+    counts.assign(range + 1, 0);
+    for (std::uint32_t v : values)
+        ++counts[v - low];
+    std::size_t below = 0;  // values under low + k
+    std::int64_t lower = -1;
+    for (std::size_t k = 0;; ++k) {
+        below += counts[k];
+        if (lower < 0 && below > lower_rank) lower = static_cast<std::int64_t>(low + k);
+        if (below > upper_rank) return lower + static_cast<std::int64_t>(low + k);
+    }
+}
+
 SampleScores score_sample(const MismatchTriangle& mismatches, double iqr_coefficient) {
     const std::size_t n = mismatches.size();
     SampleScores scores;
@@ -21,15 +52,17 @@ SampleScores score_sample(const MismatchTriangle& mismatches, double iqr_coeffic
     scores.outlier.assign(n, false);
     if (n == 0) return scores;
 
-    std::vector<std::uint32_t> row;
-    for (std::size_t z = 0; z < n; ++z) {
-        mismatches.row(z, row);
-        const auto middle = row.begin() + static_cast<std::ptrdiff_t>(n / 2);
-        std::nth_element(row.begin(), middle, row.end());
-        const std::int64_t upper = *middle;
-        // With an even count the median is the mean of the two middle values.
-        const std::int64_t lower = n % 2 == 1 ? upper : *std::max_element(row.begin(), middle);
-        scores.median8[z] = 4 * (lower + upper);
+    // Rows a block at a time: the block's part above the diagonal comes from one pass over the
+    // stored triangle.
+    constexpr std::size_t kBlockRows = 64;
+    std::vector<std::uint32_t> block;
+    std::vector<std::uint32_t> counts;
+    for (std::size_t first = 0; first < n; first += kBlockRows) {
+        const std::size_t count = std::min(kBlockRows, n - first);
+        mismatches.rows(first, count, block);
+        for (std::size_t b = 0; b < count; ++b) {
+            scores.median8[first + b] = 4 * twice_median(std::span(block).subspan(b * n, n), counts);
+        }
     }
 
     std::vector<std::int64_t> sorted = scores.median8;

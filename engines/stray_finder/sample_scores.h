@@ -9,6 +9,7 @@
 // would instead leave rounding noise that flips sequences lying exactly on the cut-off.)
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engines/stray_finder/mismatch_counts.h"
@@ -25,6 +26,12 @@ struct SampleScores {
 // The percentile at `quarter` / 4 (1 or 3) of `sorted` values with linear interpolation between
 // ranks, times 4.
 std::int64_t quartile_times4(const std::vector<std::int64_t>& sorted, int quarter);
+
+// The two middle values of `values` in sorted order added up (the middle value twice for an odd
+// count), that is twice the median; `values` is not empty. Counts the values when they lie close
+// together, as the mismatches of one sequence to the others do, and selects otherwise; may
+// reorder `values`. `counts` is scratch space kept between calls.
+std::int64_t twice_median(std::span<std::uint32_t> values, std::vector<std::uint32_t>& counts);
 
 SampleScores score_sample(const MismatchTriangle& mismatches, double iqr_coefficient);
 

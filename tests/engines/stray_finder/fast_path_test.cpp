@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -108,6 +109,51 @@ TEST(StrayfinderCounts, EveryKernelMatchesPlainCounting) {
     }
 }
 
+TEST(StrayfinderCounts, TwiceTheMedianAsFromSortedValues) {
+    std::mt19937 random(5);
+    struct Case {
+        std::size_t count;
+        std::uint32_t low, spread;  // values drawn from low .. low + spread
+    };
+    // Counted (close values, odd and even counts, all equal) and selected (values far apart).
+    const std::vector<Case> cases = {
+        {1, 7, 0},     {2, 0, 1},      {3, 100, 2},    {4, 5, 0},         {64, 600, 40},
+        {65, 600, 40}, {500, 0, 2000}, {501, 0, 2000}, {10, 0, 1u << 31}, {11, 1u << 31, 1u << 30}};
+    std::vector<std::uint32_t> counts;
+    for (const Case& c : cases) {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<std::uint32_t> values(c.count);
+            for (auto& v : values)
+                v = c.low + static_cast<std::uint32_t>(random() % (std::uint64_t{c.spread} + 1));
+            std::vector<std::uint32_t> sorted = values;
+            std::sort(sorted.begin(), sorted.end());
+            const std::int64_t expected =
+                std::int64_t{sorted[(c.count - 1) / 2]} + std::int64_t{sorted[c.count / 2]};
+            ASSERT_EQ(twice_median(values, counts), expected) << c.count << " values from " << c.low;
+        }
+    }
+}
+
+TEST(StrayfinderCounts, BlocksOfRowsAsTheFullMatrix) {
+    std::mt19937 random(3);
+    const std::size_t n = 150;
+    MismatchTriangle triangle(n);
+    for (std::size_t i = 1; i < n; ++i) {
+        for (std::size_t j = 0; j < i; ++j)
+            triangle.set(i, j, static_cast<std::uint32_t>(random() % 1000));
+    }
+    std::vector<std::uint32_t> block;
+    for (const auto& [first, count] : std::vector<std::pair<std::size_t, std::size_t>>{
+             {0, 64}, {64, 64}, {128, 22}, {0, 1}, {149, 1}, {0, 150}}) {
+        triangle.rows(first, count, block);
+        ASSERT_EQ(block.size(), count * n);
+        for (std::size_t b = 0; b < count; ++b) {
+            for (std::size_t j = 0; j < n; ++j)
+                ASSERT_EQ(block[b * n + j], triangle(first + b, j)) << first + b << "," << j;
+        }
+    }
+}
+
 // Columns whose character shares are all powers of two have entropies with few binary digits,
 // so the literal floating-point method computes exactly and every tie on the cut-off is real.
 std::vector<std::string> dyadic_alignment(std::mt19937& random, std::size_t depth, std::size_t length) {
@@ -201,7 +247,8 @@ TEST(StrayfinderCounts, AgreesWithTheLiteralMethodOnRandomAlignments) {
     int compared = 0;
     int near_ties = 0;
     for (int round = 0; round < 300; ++round) {
-        const std::size_t depth = 1 + random() % 40;
+        // Every tenth alignment deeper than a block of rows of the scoring.
+        const std::size_t depth = round % 10 == 0 ? 60 + random() % 150 : 1 + random() % 40;
         const std::size_t length = 1 + random() % 80;
         const std::vector<std::string> sequences = family_alignment(random, depth, length);
         const double coefficient = (random() % 9) * 0.25;
