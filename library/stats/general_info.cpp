@@ -1,13 +1,14 @@
 #include "library/stats/general_info.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
+#include "library/util/byte_set.h"
 #include "library/util/error.h"
 
 namespace loomset {
@@ -20,31 +21,72 @@ double ratio(double a, double b) {
     return b == 0 ? kNaN : a / b;
 }
 
-template <typename Map>
-double min_of(const Map& values) {
+double min_of(const std::vector<std::int64_t>& values) {
     if (values.empty()) return kNaN;
-    double best = std::numeric_limits<double>::infinity();
-    for (const auto& [key, value] : values)
-        best = std::min(best, static_cast<double>(value));
-    return best;
+    return static_cast<double>(*std::min_element(values.begin(), values.end()));
 }
 
-template <typename Map>
-double max_of(const Map& values) {
+double max_of(const std::vector<std::int64_t>& values) {
     if (values.empty()) return kNaN;
-    double best = -std::numeric_limits<double>::infinity();
-    for (const auto& [key, value] : values)
-        best = std::max(best, static_cast<double>(value));
-    return best;
+    return static_cast<double>(*std::max_element(values.begin(), values.end()));
 }
 
-template <typename Map>
-double mean_of(const Map& values) {
+// Summed in the order given (by taxon or by gene name), as the table lists them.
+double mean_of(const std::vector<std::int64_t>& values) {
     if (values.empty()) return kNaN;
     double sum = 0;
-    for (const auto& [key, value] : values)
+    for (std::int64_t value : values)
         sum += static_cast<double>(value);
     return sum / static_cast<double>(values.size());
+}
+
+// The taxa of a table's rows: their names in order, and for each row (in row order) the place
+// of its taxon among them. A table holds a row per (gene, taxon), hundreds of thousands of them
+// for a large dataset, and names only hundreds of taxa: each row's taxon is found by hashing,
+// and the few names are sorted once.
+struct TaxonIndex {
+    std::vector<std::string_view> names;  // sorted
+    std::vector<std::uint32_t> of_row;
+};
+
+template <typename Rows>
+TaxonIndex index_taxa(const Rows& rows) {
+    std::unordered_map<std::string_view, std::uint32_t> ids;
+    std::vector<std::string_view> seen;  // in order of appearance
+    TaxonIndex index;
+    index.of_row.reserve(rows.size());
+    for (const auto& [key, counts] : rows) {
+        auto [it, inserted] = ids.try_emplace(key.second, static_cast<std::uint32_t>(seen.size()));
+        if (inserted) seen.push_back(key.second);
+        index.of_row.push_back(it->second);
+    }
+    std::vector<std::uint32_t> order(seen.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return seen[a] < seen[b]; });
+    std::vector<std::uint32_t> rank(order.size());
+    for (std::uint32_t k = 0; k < order.size(); ++k) {
+        rank[order[k]] = k;
+        index.names.push_back(seen[order[k]]);
+    }
+    for (auto& id : index.of_row)
+        id = rank[id];
+    return index;
+}
+
+// Calls `each(counts, taxon)` for every row, and `gene(name)` before the first row of each gene
+// (rows come ordered by gene).
+template <typename Rows, typename GeneFn, typename RowFn>
+void for_rows(const Rows& rows, const TaxonIndex& taxa, GeneFn gene, RowFn each) {
+    const std::string* current = nullptr;
+    std::size_t r = 0;
+    for (const auto& [key, counts] : rows) {
+        if (!current || *current != key.first) {
+            current = &key.first;
+            gene(key.first);
+        }
+        each(counts, taxa.of_row[r++]);
+    }
 }
 
 struct Totals {
@@ -85,59 +127,89 @@ std::string taxon_text(const SampleKey& key) {
 }
 
 GeneralInfo GeneralInfo::measure(const GeneSeries& gene) {
-    const Series& column = gene.column();
-    std::array<bool, 256> missing{};
-    for (char c : gene.missing)
-        missing[static_cast<unsigned char>(c)] = true;
-    for (char c : gene.gap)
-        missing[static_cast<unsigned char>(c)] = true;
-
     GeneralInfo info;
-    std::unordered_set<std::string> seen;
-    for (std::size_t row = 0; row < column.size(); ++row) {
-        std::string taxon = taxon_text(column.key(row));
-        if (!seen.insert(taxon).second)
-            throw ValueError("Duplicate sample '" + taxon + "' in marker '" + column.name() + "'");
-        std::string_view text = column.text(row);
-        std::int64_t gaps = 0;
-        std::int64_t gc = 0;
-        for (char ch : text) {
-            auto c = static_cast<unsigned char>(ch);
-            gaps += missing[c];
-            gc += (c == 'G') | (c == 'g') | (c == 'C') | (c == 'c');
-        }
-        std::int64_t nucleotides = static_cast<std::int64_t>(text.size()) - gaps;
-        if (nucleotides <= 0) continue;
-        info.rows_[{column.name(), std::move(taxon)}] = {nucleotides, gaps, nucleotides, nucleotides, gc};
-    }
+    info.add(gene);
     return info;
 }
 
-GeneralInfo& GeneralInfo::operator+=(const GeneralInfo& other) {
-    for (const auto& [key, counts] : other.rows_) {
-        auto [it, inserted] = rows_.try_emplace(key, counts);
-        if (inserted) continue;
-        auto& mine = it->second;
-        mine.nucleotides += counts.nucleotides;
-        mine.missing += counts.missing;
-        mine.gc += counts.gc;
-        mine.seq_len_min = std::min(mine.seq_len_min, counts.seq_len_min);
-        mine.seq_len_max = std::max(mine.seq_len_max, counts.seq_len_max);
+GeneralInfo& GeneralInfo::add(const GeneSeries& gene) {
+    const Series& column = gene.column();
+    ByteSet missing(gene.missing);
+    for (char c : gene.gap)
+        missing.insert(c);
+    static const ByteSet gc_bytes("GgCc");
+
+    struct Measured {
+        std::string taxon;
+        InfoCounts counts;
+    };
+    std::vector<Measured> measured;
+    measured.reserve(column.size());
+    for (std::size_t row = 0; row < column.size(); ++row) {
+        const std::string_view text = column.text(row);
+        const auto gaps = static_cast<std::int64_t>(missing.count_in(text));
+        const auto gc = static_cast<std::int64_t>(gc_bytes.count_in(text));
+        const std::int64_t nucleotides = static_cast<std::int64_t>(text.size()) - gaps;
+        measured.push_back({taxon_text(column.key(row)), {nucleotides, gaps, nucleotides, nucleotides, gc}});
     }
+    // In taxon order, which is also the order of this gene's rows in the table.
+    std::sort(measured.begin(), measured.end(),
+              [](const Measured& a, const Measured& b) { return a.taxon < b.taxon; });
+    for (std::size_t i = 1; i < measured.size(); ++i) {
+        if (measured[i].taxon == measured[i - 1].taxon)
+            throw ValueError("Duplicate sample '" + measured[i].taxon + "' in marker '" + column.name() +
+                             "'");
+    }
+    auto last = rows_.end();
+    for (Measured& m : measured) {
+        if (m.counts.nucleotides <= 0) continue;
+        last = add_row(last, Key(column.name(), std::move(m.taxon)), m.counts);
+    }
+    return *this;
+}
+
+GeneralInfo::Rows::iterator GeneralInfo::add_row(Rows::iterator last, Key&& key, const InfoCounts& counts) {
+    const auto combine = [](InfoCounts& mine, const InfoCounts& more) {
+        mine.nucleotides += more.nucleotides;
+        mine.missing += more.missing;
+        mine.gc += more.gc;
+        mine.seq_len_min = std::min(mine.seq_len_min, more.seq_len_min);
+        mine.seq_len_max = std::max(mine.seq_len_max, more.seq_len_max);
+    };
+    if (last != rows_.end() && last->first < key) {
+        const auto next = std::next(last);
+        if (next == rows_.end() || key < next->first) return rows_.emplace_hint(next, std::move(key), counts);
+        if (next->first == key) {
+            combine(next->second, counts);
+            return next;
+        }
+    }
+    auto [it, inserted] = rows_.try_emplace(std::move(key), counts);
+    if (!inserted) combine(it->second, counts);
+    return it;
+}
+
+GeneralInfo& GeneralInfo::operator+=(const GeneralInfo& other) {
+    auto last = rows_.end();
+    for (const auto& [key, counts] : other.rows_)
+        last = add_row(last, Key(key), counts);
     return *this;
 }
 
 std::vector<std::pair<std::string, double>> GeneralInfo::total_data() const {
     Totals all;
-    std::map<std::string, std::int64_t> nucleotides_per_taxon;
-    std::map<std::string, std::int64_t> markers_per_taxon;
-    std::map<std::string, std::int64_t> samples_per_marker;
-    for (const auto& [key, counts] : rows_) {
-        all.add(counts);
-        nucleotides_per_taxon[key.second] += counts.nucleotides;
-        ++markers_per_taxon[key.second];
-        ++samples_per_marker[key.first];
-    }
+    const TaxonIndex taxa = index_taxa(rows_);
+    std::vector<std::int64_t> nucleotides_per_taxon(taxa.names.size());
+    std::vector<std::int64_t> markers_per_taxon(taxa.names.size());
+    std::vector<std::int64_t> samples_per_marker;
+    for_rows(
+        rows_, taxa, [&](const std::string&) { samples_per_marker.push_back(0); },
+        [&](const InfoCounts& counts, std::uint32_t taxon) {
+            all.add(counts);
+            nucleotides_per_taxon[taxon] += counts.nucleotides;
+            ++markers_per_taxon[taxon];
+            ++samples_per_marker.back();
+        });
     auto samples = static_cast<double>(markers_per_taxon.size());
     return {
         {"Number of markers", static_cast<double>(samples_per_marker.size())},
@@ -158,16 +230,18 @@ std::vector<std::pair<std::string, double>> GeneralInfo::total_data() const {
 }
 
 StatsTable GeneralInfo::by_taxon() const {
-    std::map<std::string, Totals> taxa;
-    std::map<std::string, std::int64_t> longest;  // per gene: nucleotides plus missing of its longest row
-    for (const auto& [key, counts] : rows_) {
-        taxa[key.second].add(counts);
-        auto& length = longest[key.first];
-        length = std::max(length, counts.nucleotides + counts.missing);
-    }
+    const TaxonIndex index = index_taxa(rows_);
+    std::vector<Totals> taxa(index.names.size());
+    std::vector<std::int64_t> longest;  // per gene: nucleotides plus missing of its longest row
+    for_rows(
+        rows_, index, [&](const std::string&) { longest.push_back(0); },
+        [&](const InfoCounts& counts, std::uint32_t taxon) {
+            taxa[taxon].add(counts);
+            longest.back() = std::max(longest.back(), counts.nucleotides + counts.missing);
+        });
     double genes = static_cast<double>(longest.size());
     double total_length = 0;
-    for (const auto& [gene, length] : longest)
+    for (std::int64_t length : longest)
         total_length += static_cast<double>(length);
 
     StatsTable table;
@@ -176,8 +250,9 @@ StatsTable GeneralInfo::by_taxon() const {
                      "Sequence length minimum", "Sequence length maximum",
                      "GC content (%)",          "Missing markers (%)",
                      "Missing nucleotides (%)"};
-    for (const auto& [taxon, t] : taxa) {
-        table.keys.push_back(taxon);
+    for (std::size_t k = 0; k < taxa.size(); ++k) {
+        const Totals& t = taxa[k];
+        table.keys.emplace_back(index.names[k]);
         table.rows.push_back({t.rows, t.nucleotides, t.min_value(), t.max_value(),
                               ratio(static_cast<double>(t.gc) * 100, static_cast<double>(t.nucleotides)),
                               (1 - static_cast<double>(t.rows) / genes) * 100,
@@ -187,12 +262,11 @@ StatsTable GeneralInfo::by_taxon() const {
 }
 
 StatsTable GeneralInfo::by_gene(const GeneInfo& gene_info) const {
-    std::map<std::string, Totals> genes;
-    std::set<std::string> taxa;
-    for (const auto& [key, counts] : rows_) {
-        genes[key.first].add(counts);
-        taxa.insert(key.second);
-    }
+    const TaxonIndex taxa = index_taxa(rows_);
+    std::vector<std::pair<const std::string*, Totals>> genes;
+    for_rows(
+        rows_, taxa, [&](const std::string& gene) { genes.emplace_back(&gene, Totals{}); },
+        [&](const InfoCounts& counts, std::uint32_t) { genes.back().second.add(counts); });
     auto yes_no = [](bool flag) { return StatValue(std::string(flag ? "yes" : "no")); };
     StatsTable table;
     table.key_name = "gene name";
@@ -205,15 +279,15 @@ StatsTable GeneralInfo::by_gene(const GeneInfo& gene_info) const {
                      "Padded to compensate for unequal sequence lengths",
                      "Padded to start with 1st codon position"};
     for (const auto& [gene, t] : genes) {
-        table.keys.push_back(gene);
+        table.keys.push_back(*gene);
         std::vector<StatValue> row{
             t.rows,
             t.nucleotides,
             ratio(static_cast<double>(t.missing) * 100, static_cast<double>(t.nucleotides + t.missing)),
             ratio(static_cast<double>(t.gc) * 100, static_cast<double>(t.nucleotides)),
-            (1 - static_cast<double>(t.rows) / static_cast<double>(taxa.size())) * 100,
+            (1 - static_cast<double>(t.rows) / static_cast<double>(taxa.names.size())) * 100,
         };
-        auto flags = gene_info.find(gene);
+        auto flags = gene_info.find(*gene);
         if (flags == gene_info.end()) {
             row.insert(row.end(), 3, StatValue(std::string()));
         } else {
@@ -234,42 +308,41 @@ StatsTable GeneralInfo::by_input_file(const std::vector<FileGeneralInfo>& files)
                      "GC content (%)"};
     for (const auto& file : files) {
         Totals t;
-        std::set<std::string> genes;
-        std::set<std::string> taxa;
-        for (const auto& [key, counts] : file.table.rows()) {
-            t.add(counts);
-            genes.insert(key.first);
-            taxa.insert(key.second);
-        }
+        std::int64_t genes = 0;
+        const TaxonIndex taxa = index_taxa(file.table.rows());
+        for_rows(
+            file.table.rows(), taxa, [&](const std::string&) { ++genes; },
+            [&](const InfoCounts& counts, std::uint32_t) { t.add(counts); });
         table.keys.push_back(file.filename);
-        table.rows.push_back({std::string(description(file.file_format)),
-                              static_cast<std::int64_t>(genes.size()), static_cast<std::int64_t>(taxa.size()),
-                              t.min_value(), t.max_value(), t.missing_percent(), t.gc_percent()});
+        table.rows.push_back({std::string(description(file.file_format)), genes,
+                              static_cast<std::int64_t>(taxa.names.size()), t.min_value(), t.max_value(),
+                              t.missing_percent(), t.gc_percent()});
     }
     return table;
 }
 
 std::vector<std::set<std::string>> GeneralInfo::disjoint_taxon_groups() const {
     // Union-find over the taxa; every gene joins all of its taxa.
-    std::map<std::string, std::size_t> index;
-    for (const auto& [key, counts] : rows_)
-        index.try_emplace(key.second, index.size());
-    std::vector<std::size_t> parent(index.size());
+    const TaxonIndex index = index_taxa(rows_);
+    std::vector<std::size_t> parent(index.names.size());
     std::iota(parent.begin(), parent.end(), 0);
     auto find = [&](std::size_t x) {
         while (parent[x] != x)
             x = parent[x] = parent[parent[x]];
         return x;
     };
-    std::map<std::string, std::size_t> first_of_gene;
-    for (const auto& [key, counts] : rows_) {
-        std::size_t taxon = index.at(key.second);
-        auto [it, inserted] = first_of_gene.try_emplace(key.first, taxon);
-        if (!inserted) parent[find(taxon)] = find(it->second);
-    }
+    std::optional<std::size_t> first_of_gene;
+    for_rows(
+        rows_, index, [&](const std::string&) { first_of_gene.reset(); },
+        [&](const InfoCounts&, std::uint32_t taxon) {
+            if (!first_of_gene)
+                first_of_gene = taxon;
+            else
+                parent[find(taxon)] = find(*first_of_gene);
+        });
     std::map<std::size_t, std::set<std::string>> groups;
-    for (const auto& [taxon, i] : index)
-        groups[find(i)].insert(taxon);
+    for (std::size_t k = 0; k < index.names.size(); ++k)
+        groups[find(k)].emplace(index.names[k]);
     std::vector<std::set<std::string>> out;
     for (auto& [root, members] : groups)
         out.push_back(std::move(members));
@@ -278,26 +351,28 @@ std::vector<std::set<std::string>> GeneralInfo::disjoint_taxon_groups() const {
 }
 
 std::vector<std::pair<std::string, std::string>> GeneralInfo::unconnected_taxons() const {
-    std::map<std::string, std::size_t> gene_index;
-    for (const auto& [key, counts] : rows_)
-        gene_index.try_emplace(key.first, gene_index.size());
-    std::size_t words = (gene_index.size() + 63) / 64;
-    std::map<std::string, std::vector<std::uint64_t>> genes_of;  // taxa in ascending order
-    for (const auto& [key, counts] : rows_) {
-        auto& bits = genes_of.try_emplace(key.second, words, 0).first->second;
-        std::size_t g = gene_index.at(key.first);
-        bits[g / 64] |= std::uint64_t{1} << (g % 64);
-    }
-    std::vector<std::pair<const std::string*, const std::vector<std::uint64_t>*>> taxa;
-    for (const auto& [taxon, bits] : genes_of)
-        taxa.emplace_back(&taxon, &bits);
+    const TaxonIndex index = index_taxa(rows_);
+    std::size_t gene_count = 0;
+    for_rows(
+        rows_, index, [&](const std::string&) { ++gene_count; }, [](const InfoCounts&, std::uint32_t) {});
+    const std::size_t words = (gene_count + 63) / 64;
+    // Per taxon, in name order: the genes it has data in, one bit each.
+    std::vector<std::vector<std::uint64_t>> genes_of(index.names.size(),
+                                                     std::vector<std::uint64_t>(words, 0));
+    std::size_t genes_seen = 0;
+    std::size_t g = 0;
+    for_rows(
+        rows_, index, [&](const std::string&) { g = genes_seen++; },
+        [&](const InfoCounts&, std::uint32_t taxon) {
+            genes_of[taxon][g / 64] |= std::uint64_t{1} << (g % 64);
+        });
     std::vector<std::pair<std::string, std::string>> pairs;
-    for (std::size_t a = 0; a < taxa.size(); ++a) {
-        for (std::size_t b = a + 1; b < taxa.size(); ++b) {
+    for (std::size_t a = 0; a < genes_of.size(); ++a) {
+        for (std::size_t b = a + 1; b < genes_of.size(); ++b) {
             bool shared = false;
             for (std::size_t w = 0; w < words && !shared; ++w)
-                shared = ((*taxa[a].second)[w] & (*taxa[b].second)[w]) != 0;
-            if (!shared) pairs.emplace_back(*taxa[a].first, *taxa[b].first);
+                shared = (genes_of[a][w] & genes_of[b][w]) != 0;
+            if (!shared) pairs.emplace_back(index.names[a], index.names[b]);
         }
     }
     return pairs;

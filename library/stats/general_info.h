@@ -47,6 +47,8 @@ public:
     // The rows of one gene with data: its sample keys collapsed to one text, (gene, taxon)
     // rows with at least one nucleotide. Two entries with one taxon are a ValueError.
     static GeneralInfo measure(const GeneSeries& gene);
+    // Adds the rows of one gene: the same as += measure(gene), without the detour.
+    GeneralInfo& add(const GeneSeries& gene);
 
     // Pools the rows; a (gene, taxon) present in both adds its counts, keeps the smaller
     // minimum and the larger maximum.
@@ -65,7 +67,13 @@ public:
     std::vector<std::pair<std::string, std::string>> unconnected_taxons() const;
 
 private:
-    std::map<Key, InfoCounts> rows_;
+    using Rows = std::map<Key, InfoCounts>;
+    // Adds one row, or its counts to the row already there. `last` is the row added just
+    // before (or end()): a run of rows in key order is placed beside it, without a search from
+    // the root each time.
+    Rows::iterator add_row(Rows::iterator last, Key&& key, const InfoCounts& counts);
+
+    Rows rows_;
 };
 
 struct FileGeneralInfo {

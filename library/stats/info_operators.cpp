@@ -20,7 +20,7 @@ GeneSeries tagged(const GeneSeries& gene, const char* name, bool flag) {
 }  // namespace
 
 std::optional<GeneSeries> OpGeneralInfo::call(const GeneSeries& gene) {
-    table += GeneralInfo::measure(gene);
+    table.add(gene);
     return gene;
 }
 

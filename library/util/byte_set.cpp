@@ -53,4 +53,37 @@ std::size_t ByteSet::find_in(std::string_view text) const {
     return std::string_view::npos;
 }
 
+std::size_t ByteSet::count_in(std::string_view text) const {
+    if (size_ == 0) return 0;
+    std::size_t count = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (size_ <= kVectorMembers) {
+        __m128i wanted[kVectorMembers];
+        for (std::size_t k = 0; k < size_; ++k)
+            wanted[k] = _mm_set1_epi8(static_cast<char>(members_[k]));
+        const __m128i zero = _mm_setzero_si128();
+        while (i + 16 <= text.size()) {
+            // Byte counters: a hit compares as 0xFF, so subtracting it adds one; 255 blocks at
+            // most before they are summed.
+            __m128i counters = zero;
+            const std::size_t end = std::min(text.size() - 15, i + 255 * 16);
+            for (; i < end; i += 16) {
+                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+                __m128i hit = _mm_cmpeq_epi8(block, wanted[0]);
+                for (std::size_t k = 1; k < size_; ++k)
+                    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(block, wanted[k]));
+                counters = _mm_sub_epi8(counters, hit);
+            }
+            const __m128i sums = _mm_sad_epu8(counters, zero);
+            count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+                     static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+        }
+    }
+#endif
+    for (; i < text.size(); ++i)
+        count += table_[static_cast<unsigned char>(text[i])];
+    return count;
+}
+
 }  // namespace loomset

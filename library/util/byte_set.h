@@ -3,7 +3,8 @@
 //
 // Operators scan every sequence of a dataset for a few characters (spaces, the missing
 // and gap characters to translate) and usually find none; the scan compares 16 bytes at
-// a time against each member instead of looking every byte up in a table.
+// a time against each member instead of looking every byte up in a table. Counting the
+// members in a text (the statistics of an export) works the same way.
 
 #include <array>
 #include <cstddef>
@@ -28,6 +29,8 @@ public:
     // Position of the first byte of `text` in the set, or std::string_view::npos.
     std::size_t find_in(std::string_view text) const;
     bool any_in(std::string_view text) const { return find_in(text) != std::string_view::npos; }
+    // Number of bytes of `text` in the set.
+    std::size_t count_in(std::string_view text) const;
 
 private:
     // Members beyond this many are found through the table alone.

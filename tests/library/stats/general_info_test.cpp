@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <map>
+#include <random>
+#include <set>
 
 #include "library/stats/info_operators.h"
 
@@ -119,6 +124,57 @@ TEST(GeneralInfo, DisjointGroupsAndPairsWithoutOverlap) {
     op.call(gene("M3", {{"b", "AC"}, {"c", "AC"}}));  // a chain through b joins everything
     EXPECT_EQ(op.table.disjoint_taxon_groups().size(), 1u);
     EXPECT_EQ(op.table.unconnected_taxons(), (std::vector<std::pair<std::string, std::string>>{{"a", "c"}}));
+}
+
+TEST(GeneralInfo, RowsAndTablesWhateverOrderTheGenesArriveIn) {
+    // Genes out of name order, a gene met twice (from two files: its rows add up), taxa that
+    // sort differently from their order in the genes, and more than 64 genes for the pairs.
+    std::mt19937 random(4);
+    std::map<GeneralInfo::Key, std::int64_t> expected;  // nucleotides per row
+    std::map<std::string, std::set<std::string>> genes_of;
+    OpGeneralInfo op;
+    for (int round = 0; round < 150; ++round) {
+        const std::string name = "M" + std::to_string(random() % 90);
+        std::vector<std::pair<std::string, std::optional<std::string>>> entries;
+        for (int t = 30; t >= 0; --t) {
+            if (random() % 3 != 0) continue;
+            std::string sequence(1 + random() % 5, 'A');
+            if (random() % 4 == 0) sequence = std::string(sequence.size(), '-');  // no data: no row
+            entries.emplace_back("t" + std::to_string(t), sequence);
+            if (sequence[0] == 'A') {
+                expected[{name, "t" + std::to_string(t)}] += static_cast<std::int64_t>(sequence.size());
+                genes_of["t" + std::to_string(t)].insert(name);
+            }
+        }
+        op.call(gene(name, entries));
+    }
+    std::map<GeneralInfo::Key, std::int64_t> rows;
+    for (const auto& [key, counts] : op.table.rows())
+        rows[key] = counts.nucleotides;
+    EXPECT_EQ(rows, expected);
+
+    const auto by_taxon = op.table.by_taxon();
+    std::vector<std::string> taxa;
+    for (const auto& [taxon, genes] : genes_of)
+        taxa.push_back(taxon);
+    EXPECT_EQ(by_taxon.keys, taxa);
+    for (const auto& [taxon, genes] : genes_of)
+        EXPECT_EQ(number(by_taxon.at(taxon, "Markers with data")), static_cast<double>(genes.size())) << taxon;
+    std::vector<std::pair<std::string, std::string>> unconnected;
+    for (auto a = genes_of.begin(); a != genes_of.end(); ++a) {
+        for (auto b = std::next(a); b != genes_of.end(); ++b) {
+            std::vector<std::string> shared;
+            std::set_intersection(a->second.begin(), a->second.end(), b->second.begin(), b->second.end(),
+                                  std::back_inserter(shared));
+            if (shared.empty()) unconnected.emplace_back(a->first, b->first);
+        }
+    }
+    EXPECT_EQ(op.table.unconnected_taxons(), unconnected);
+    std::set<std::string> genes;
+    for (const auto& [key, n] : expected)
+        genes.insert(key.first);
+    EXPECT_EQ(total(op.table, "Number of markers"), static_cast<double>(genes.size()));
+    EXPECT_EQ(total(op.table, "Number of samples"), static_cast<double>(taxa.size()));
 }
 
 TEST(GeneralInfo, PaddingTags) {

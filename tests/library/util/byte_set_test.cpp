@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace loomset {
@@ -46,6 +47,26 @@ TEST(ByteSet, FindsTheFirstMemberAnywhere) {
         EXPECT_EQ(set.any_in(c.text), c.expected != npos);
     }
     EXPECT_EQ(ByteSet("N").find_in(std::string_view()), npos);  // no data at all
+}
+
+TEST(ByteSet, CountsMembersAsATableWould) {
+    // Lengths around the 16-byte block and past the 255 blocks a byte counter holds; sets
+    // compared per block and looked up in the table; high bytes.
+    std::mt19937 random(9);
+    const std::string alphabet = "ACGTacgtN?-\x81\xff ";
+    for (const std::string members : {"", "N", "GgCc", "N?-", "\x81\xff", "abcdefghijk"}) {
+        const ByteSet set(members);
+        for (std::size_t length : {0u, 1u, 15u, 16u, 17u, 255u * 16u, 255u * 16u + 3u, 10000u}) {
+            std::string text(length, 'A');
+            for (char& c : text)
+                c = alphabet[random() % alphabet.size()];
+            std::size_t expected = 0;
+            for (char c : text)
+                expected += members.find(c) != std::string::npos;
+            EXPECT_EQ(set.count_in(text), expected) << "members '" << members << "', length " << length;
+        }
+        EXPECT_EQ(set.count_in(std::string(5000, 'N')), members.find('N') != std::string::npos ? 5000u : 0u);
+    }
 }
 
 TEST(ByteSet, EraseRemovesOnlyThatMember) {
