@@ -50,12 +50,8 @@ void registerSteps(StepStateMachine& machine) {
     // The last page reports what the export wrote; New starts over on the Files page.
     auto* done = addStepDone(machine, input,
                              [exportStep]() -> const model::ExportResult& { return exportStep->result(); });
-    // What the export's validation found, asked of its diagnoser on every visit.
-    done->setValidation([exportStep] {
-        const auto* diagnoser = exportStep->diagnoser();
-        if (!diagnoser) return model::Validation{};
-        return model::Validation{diagnoser->get_summary_report(), diagnoser->get_record_log()};
-    });
+    // What the export's validation found, summed up by the run itself.
+    done->setValidation([exportStep] { return exportStep->validation(); });
 }
 
 void startWithFiles(StepStateMachine& machine, const QStringList& files) {

@@ -142,6 +142,7 @@ void StepExport::chooseDestination() {
                                metas_ ? *metas_ : model::CodonMetas{});
     result_ = {};
     result_.target = target_;
+    validation_ = {};
     cancelQuestion_.reset();
     destinationChosen_ = true;
     stateMachine()->navigate(NavigateAction::Next);
@@ -202,6 +203,7 @@ QVariant StepExport::work() {
             throw engines::treebridge::FastTreeError("FastTree internal error, please check logs.");
     };
     result_ = model::run_export(plan_, *editPage()->writer, target_, hooks, extras);
+    if (diagnoser_) validation_ = {diagnoser_->get_summary_report(), diagnoser_->get_record_log()};
     progress.flush();
     return {};
 }

@@ -17,6 +17,7 @@
 #include "gui/model/codon_choices.h"
 #include "gui/model/concatenation.h"
 #include "gui/model/diagnoser.h"
+#include "gui/model/done_report.h"
 #include "gui/model/export_plan.h"
 #include "gui/model/export_result.h"
 #include "gui/model/marker_cache.h"
@@ -54,6 +55,9 @@ public:
     const model::ExportResult& result() const { return result_; }
     // The last run's validation, none before the first run.
     const model::Diagnoser* diagnoser() const { return diagnoser_.get(); }
+    // What the last run's validation found: its tables and findings, made at the end of the run
+    // (on the worker: they are summed over every row the export wrote), empty without validation.
+    const model::Validation& validation() const { return validation_; }
     // True when the output is a folder: a folder scheme, or a single file with trees beside it.
     bool isTargetDir() const;
     // Process id of the FastTree child that runs now, else 0 (any thread).
@@ -93,6 +97,7 @@ private:
     ChildRun child_;
     std::filesystem::path target_;
     model::ExportResult result_;
+    model::Validation validation_;
     bool destinationChosen_ = false;
     CancelQuestion cancelQuestion_{this, QStringLiteral("Cancel file export?")};
 };
