@@ -159,7 +159,8 @@ TEST(GeneralInfo, RowsAndTablesWhateverOrderTheGenesArriveIn) {
         taxa.push_back(taxon);
     EXPECT_EQ(by_taxon.keys, taxa);
     for (const auto& [taxon, genes] : genes_of)
-        EXPECT_EQ(number(by_taxon.at(taxon, "Markers with data")), static_cast<double>(genes.size())) << taxon;
+        EXPECT_EQ(number(by_taxon.at(taxon, "Markers with data")), static_cast<double>(genes.size()))
+            << taxon;
     std::vector<std::pair<std::string, std::string>> unconnected;
     for (auto a = genes_of.begin(); a != genes_of.end(); ++a) {
         for (auto b = std::next(a); b != genes_of.end(); ++b) {
