@@ -1,6 +1,7 @@
 // Times the outlier detection with all sequences compared at once, on one thread, on seeded
-// synthetic alignments held in memory. Usage: strayfinder_bench [DEPTHxLENGTH ...]
-// (default 2000x5000 5000x5000). Prints one line per size and a summary line.
+// synthetic alignments held in memory. Usage: strayfinder_bench [DEPTHxLENGTH[xMARKERS] ...]
+// (default 2000x5000 5000x5000; MARKERS: that many alignments of the size one after the other,
+// as an export with outlier detection runs them). Prints one line per size and a summary line.
 
 #include <algorithm>
 #include <chrono>
@@ -57,6 +58,7 @@ struct Size {
     std::size_t depth;
     std::size_t length;
     double limit_seconds;
+    std::size_t markers = 1;
 };
 
 }  // namespace
@@ -66,32 +68,42 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         sizes.clear();
         for (int a = 1; a < argc; ++a) {
-            std::size_t depth = 0, length = 0;
-            if (std::sscanf(argv[a], "%zux%zu", &depth, &length) != 2 || depth == 0) {
-                std::cerr << "bad size: " << argv[a] << " (expected DEPTHxLENGTH)\n";
+            std::size_t depth = 0, length = 0, markers = 1;
+            if (std::sscanf(argv[a], "%zux%zux%zu", &depth, &length, &markers) < 2 || depth == 0 ||
+                markers == 0) {
+                std::cerr << "bad size: " << argv[a] << " (expected DEPTHxLENGTH or DEPTHxLENGTHxMARKERS)\n";
                 return 2;
             }
-            sizes.push_back({depth, length, 0.0});
+            sizes.push_back({depth, length, 0.0, markers});
         }
     }
     std::cout << "kernel: " << simd::kernel_name(simd::active_kernel()) << "\n";
     bool all_met = true;
     std::string summary;
     for (const Size& size : sizes) {
-        sf::StrayfinderParameters parameters{.input = make_alignment(size.depth, size.length, 42)};
-        parameters.random_seed = 1;
-        sf::Strayfinder finder(std::move(parameters));
+        std::vector<sf::InputSequence> inputs;
+        for (std::size_t m = 0; m < size.markers; ++m)
+            inputs.push_back(make_alignment(size.depth, size.length, static_cast<std::uint32_t>(42 + m)));
         auto guard = loomset::redirect(std::make_shared<NullSink>());
-        const auto start = std::chrono::steady_clock::now();
-        finder();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double seconds = 0.0;
+        std::size_t columns = 0, outliers = 0;
+        for (sf::InputSequence& input : inputs) {
+            sf::StrayfinderParameters parameters{.input = std::move(input)};
+            parameters.random_seed = 1;
+            sf::Strayfinder finder(std::move(parameters));
+            const auto start = std::chrono::steady_clock::now();
+            finder();
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            columns += finder.columns_analyzed();
+            outliers += finder.outliers().size();
+        }
         const bool met = size.limit_seconds == 0.0 || seconds < size.limit_seconds;
         all_met = all_met && met;
-        std::cout << "strayfinder " << size.depth << "x" << size.length << ": " << seconds << " s";
+        std::cout << "strayfinder " << size.depth << "x" << size.length;
+        if (size.markers > 1) std::cout << " x " << size.markers << " markers";
+        std::cout << ": " << seconds << " s";
         if (size.limit_seconds > 0.0) std::cout << " (goal < " << size.limit_seconds << " s)";
-        std::cout << ", " << finder.columns_analyzed() << " columns analysed, " << finder.outliers().size()
-                  << " outliers\n";
+        std::cout << ", " << columns << " columns analysed, " << outliers << " outliers\n";
         summary += (summary.empty() ? "" : ", ") + std::to_string(size.depth) + "x" +
                    std::to_string(size.length) + " " + std::to_string(seconds) + " s";
     }
