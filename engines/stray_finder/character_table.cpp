@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "library/util/error.h"
@@ -20,6 +21,21 @@ constexpr std::array<std::uint8_t, 256> make_fold_table() {
 }
 
 constexpr std::array<std::uint8_t, 256> kFold = make_fold_table();
+
+// Lower-cases `n` bytes from `source` into `target`, 16 at a time (the table's rule as arithmetic).
+void fold_row(const std::uint8_t* source, std::size_t n, std::uint8_t* target) {
+    typedef std::uint8_t Bytes __attribute__((vector_size(16)));
+    std::size_t c = 0;
+    for (; c + 16 <= n; c += 16) {
+        Bytes v;
+        std::memcpy(&v, source + c, 16);
+        const Bytes upper = (v - 'A') < 26;  // all ones where upper case
+        v += upper & 32;
+        std::memcpy(target + c, &v, 16);
+    }
+    for (; c < n; ++c)
+        target[c] = kFold[source[c]];
+}
 
 const std::uint8_t* bytes(const std::string& s) {
     return reinterpret_cast<const std::uint8_t*>(s.data());
@@ -54,10 +70,10 @@ ColumnStatistics column_statistics(const InputSequence& input, std::size_t lengt
     stats.gap_counts.assign(length, 0);
     const double depth = static_cast<double>(stats.depth);
 
-    // Columns are counted a block at a time so the counters stay in cache while every row
-    // passes over them. Only the characters that occur in the block are looked at afterwards
-    // (in code order, the order of the sum), and their counters are cleared for the next block.
-    constexpr std::size_t kColumns = 64;
+    // Columns are counted a block at a time so the counters (32 KB) stay in the first-level
+    // cache while every row passes over them. Only the characters that occur in the block are looked at
+    // afterwards (in code order, the order of the sum), and their counters are cleared for the next block.
+    constexpr std::size_t kColumns = 32;
     std::vector<std::uint32_t> counts(kColumns * 256, 0);
     std::array<std::uint8_t, 256> seen{};
     std::vector<std::size_t> present;
@@ -112,8 +128,7 @@ ComparisonTable::ComparisonTable(const InputSequence& input, const std::vector<s
         const std::uint8_t* source = bytes(input.records[r].sequence);
         std::uint8_t* target = data_.data() + r * stride_;
         if (all) {
-            for (std::size_t c = 0; c < columns_; ++c)
-                target[c] = kFold[source[c]];
+            fold_row(source, columns_, target);
         } else {
             for (std::size_t c = 0; c < columns_; ++c)
                 target[c] = kFold[source[columns[c]]];
