@@ -444,6 +444,17 @@ private:
     }
 
     int calculate_trees(const fs::path& prep, const fs::path& calc) {
+        // Both trees would be placed under one name, and one would replace the other: refused
+        // before any tree is calculated.
+        if (extras_.tree_concat && extras_.tree_markers) {
+            for (const auto& file : listed(prep / "all")) {
+                if (file.stem().string() == extras_.basename)
+                    throw ValueError("The marker '" + extras_.basename +
+                                     "' has the name of the export: its tree and the concatenated tree would "
+                                     "both be '" +
+                                     extras_.basename + ".tre'. Please choose another name for the export.");
+            }
+        }
         int trees = 0;
         if (extras_.tree_concat) {
             print("");

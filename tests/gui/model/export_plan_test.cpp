@@ -504,6 +504,22 @@ TEST_F(ExportExtrasRun, ExclusionAndBothTreesInEveryContainer) {
     }
 }
 
+TEST_F(ExportExtrasRun, AMarkerNamedAsTheExportIsRefusedBeforeAnyTree) {
+    // Its tree and the concatenated tree would both be COI.tre: one would be lost.
+    extras.basename = "COI";
+    for (FileType type : {FileType::File, FileType::Directory, FileType::ZipArchive}) {
+        auto writer = get_writer(type, FileFormat::Fasta);
+        try {
+            run_export(plan(), *writer, dir / "out", hooks, extras);
+            ADD_FAILURE() << "no error";
+        } catch (const ValueError& error) {
+            EXPECT_NE(std::string(error.what()).find("'COI.tre'"), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(treesRun, 0);
+        EXPECT_EQ(entries(dir.path()), std::set<std::string>{"in"});
+    }
+}
+
 TEST_F(ExportExtrasRun, AFailedTreeLeavesNothingAtTheDestination) {
     extras.exclusion.by_site = false;
     extras.tree_concat = false;
