@@ -14,35 +14,51 @@ std::int64_t quartile_times4(const std::vector<std::int64_t>& sorted, int quarte
     return 4 * base + fraction4 * (sorted[low + 1] - base);
 }
 
-std::int64_t twice_median(std::span<std::uint32_t> values, std::vector<std::uint32_t>& counts) {
-    const std::size_t n = values.size();
+std::int64_t twice_median(std::span<std::uint32_t> values, std::size_t zeros,
+                          std::vector<std::uint32_t>& counts) {
+    // The middle ranks of all the values; with an even count the median is the mean of the two.
+    const std::size_t n = values.size() + zeros;
+    const std::size_t lower_rank = (n - 1) / 2;
+    const std::size_t upper_rank = n / 2;
+    if (upper_rank < zeros) return 0;
+    // The same ranks among `values`, which lie above the zeros.
+    const std::size_t upper = upper_rank - zeros;
+    const bool lower_is_zero = lower_rank < zeros;
+    const std::size_t lower = lower_is_zero ? upper : lower_rank - zeros;
+
     std::uint32_t low = values[0];
     std::uint32_t high = values[0];
     for (std::uint32_t v : values) {
         low = std::min(low, v);
         high = std::max(high, v);
     }
-    // With an even count the median is the mean of the two middle values.
-    const std::size_t lower_rank = (n - 1) / 2;
-    const std::size_t upper_rank = n / 2;
     const std::size_t range = std::size_t{high} - low;
-    if (range > 4 * n + 256) {
-        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(upper_rank);
+    std::int64_t lower_value = 0;
+    std::int64_t upper_value = 0;
+    if (range > 4 * values.size() + 256) {
+        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(upper);
         std::nth_element(values.begin(), middle, values.end());
-        const std::int64_t upper = *middle;
-        const std::int64_t lower = n % 2 == 1 ? upper : *std::max_element(values.begin(), middle);
-        return lower + upper;
+        upper_value = *middle;
+        lower_value = lower == upper ? upper_value : *std::max_element(values.begin(), middle);
+    } else {
+        counts.assign(range + 1, 0);
+        for (std::uint32_t v : values)
+            ++counts[v - low];
+        std::size_t below = 0;  // values under low + k
+        bool lower_found = false;
+        for (std::size_t k = 0;; ++k) {
+            below += counts[k];
+            if (!lower_found && below > lower) {
+                lower_value = static_cast<std::int64_t>(low + k);
+                lower_found = true;
+            }
+            if (below > upper) {
+                upper_value = static_cast<std::int64_t>(low + k);
+                break;
+            }
+        }
     }
-    counts.assign(range + 1, 0);
-    for (std::uint32_t v : values)
-        ++counts[v - low];
-    std::size_t below = 0;  // values under low + k
-    std::int64_t lower = -1;
-    for (std::size_t k = 0;; ++k) {
-        below += counts[k];
-        if (lower < 0 && below > lower_rank) lower = static_cast<std::int64_t>(low + k);
-        if (below > upper_rank) return lower + static_cast<std::int64_t>(low + k);
-    }
+    return (lower_is_zero ? 0 : lower_value) + upper_value;
 }
 
 SampleScores score_sample(const MismatchTriangle& mismatches, double iqr_coefficient) {
@@ -61,7 +77,11 @@ SampleScores score_sample(const MismatchTriangle& mismatches, double iqr_coeffic
         const std::size_t count = std::min(kBlockRows, n - first);
         mismatches.rows(first, count, block);
         for (std::size_t b = 0; b < count; ++b) {
-            scores.median8[first + b] = 4 * twice_median(std::span(block).subspan(b * n, n), counts);
+            // The distance to itself, 0, set apart: the others lie close together, the 0 far
+            // below them.
+            const std::span<std::uint32_t> row = std::span(block).subspan(b * n, n);
+            std::swap(row[first + b], row[n - 1]);
+            scores.median8[first + b] = 4 * twice_median(row.first(n - 1), 1, counts);
         }
     }
 

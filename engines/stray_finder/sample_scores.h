@@ -27,11 +27,13 @@ struct SampleScores {
 // ranks, times 4.
 std::int64_t quartile_times4(const std::vector<std::int64_t>& sorted, int quarter);
 
-// The two middle values of `values` in sorted order added up (the middle value twice for an odd
-// count), that is twice the median; `values` is not empty. Counts the values when they lie close
-// together, as the mismatches of one sequence to the others do, and selects otherwise; may
-// reorder `values`. `counts` is scratch space kept between calls.
-std::int64_t twice_median(std::span<std::uint32_t> values, std::vector<std::uint32_t>& counts);
+// Twice the median of `values` together with `zeros` more values 0: the two middle values in
+// sorted order added up (the middle value twice for an odd count); there is at least one value.
+// Counts the values when they lie close together, as the mismatches of one sequence to the
+// others do, and selects otherwise; may reorder `values`. `counts` is scratch space kept between
+// calls.
+std::int64_t twice_median(std::span<std::uint32_t> values, std::size_t zeros,
+                          std::vector<std::uint32_t>& counts);
 
 SampleScores score_sample(const MismatchTriangle& mismatches, double iqr_coefficient);
 

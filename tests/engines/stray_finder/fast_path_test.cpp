@@ -115,23 +115,30 @@ TEST(StrayfinderCounts, TwiceTheMedianAsFromSortedValues) {
         std::size_t count;
         std::uint32_t low, spread;  // values drawn from low .. low + spread
     };
-    // Counted (close values, odd and even counts, all equal) and selected (values far apart).
+    // Counted (close values, odd and even counts, all equal) and selected (values far apart);
+    // each also with one more value 0 set apart, as a sequence's distance to itself is.
     const std::vector<Case> cases = {
         {1, 7, 0},     {2, 0, 1},      {3, 100, 2},    {4, 5, 0},         {64, 600, 40},
         {65, 600, 40}, {500, 0, 2000}, {501, 0, 2000}, {10, 0, 1u << 31}, {11, 1u << 31, 1u << 30}};
     std::vector<std::uint32_t> counts;
     for (const Case& c : cases) {
-        for (int round = 0; round < 20; ++round) {
-            std::vector<std::uint32_t> values(c.count);
-            for (auto& v : values)
-                v = c.low + static_cast<std::uint32_t>(random() % (std::uint64_t{c.spread} + 1));
-            std::vector<std::uint32_t> sorted = values;
-            std::sort(sorted.begin(), sorted.end());
-            const std::int64_t expected =
-                std::int64_t{sorted[(c.count - 1) / 2]} + std::int64_t{sorted[c.count / 2]};
-            ASSERT_EQ(twice_median(values, counts), expected) << c.count << " values from " << c.low;
+        for (std::size_t zeros : {0u, 1u}) {
+            for (int round = 0; round < 20; ++round) {
+                std::vector<std::uint32_t> values(c.count);
+                for (auto& v : values)
+                    v = c.low + static_cast<std::uint32_t>(random() % (std::uint64_t{c.spread} + 1));
+                std::vector<std::uint32_t> sorted = values;
+                sorted.insert(sorted.end(), zeros, 0);
+                std::sort(sorted.begin(), sorted.end());
+                const std::size_t n = sorted.size();
+                const std::int64_t expected = std::int64_t{sorted[(n - 1) / 2]} + std::int64_t{sorted[n / 2]};
+                ASSERT_EQ(twice_median(values, zeros, counts), expected)
+                    << c.count << " values from " << c.low << " and " << zeros << " zeros";
+            }
         }
     }
+    // A single sequence: nothing but its distance to itself.
+    EXPECT_EQ(twice_median({}, 1, counts), 0);
 }
 
 TEST(StrayfinderCounts, BlocksOfRowsAsTheFullMatrix) {
