@@ -132,18 +132,14 @@ GeneralInfo GeneralInfo::measure(const GeneSeries& gene) {
     return info;
 }
 
-GeneralInfo& GeneralInfo::add(const GeneSeries& gene) {
+std::vector<MeasuredRow> GeneralInfo::measure_rows(const GeneSeries& gene) {
     const Series& column = gene.column();
     ByteSet missing(gene.missing);
     for (char c : gene.gap)
         missing.insert(c);
     static const ByteSet gc_bytes("GgCc");
 
-    struct Measured {
-        std::string taxon;
-        InfoCounts counts;
-    };
-    std::vector<Measured> measured;
+    std::vector<MeasuredRow> measured;
     measured.reserve(column.size());
     for (std::size_t row = 0; row < column.size(); ++row) {
         const std::string_view text = column.text(row);
@@ -154,18 +150,31 @@ GeneralInfo& GeneralInfo::add(const GeneSeries& gene) {
     }
     // In taxon order, which is also the order of this gene's rows in the table.
     std::sort(measured.begin(), measured.end(),
-              [](const Measured& a, const Measured& b) { return a.taxon < b.taxon; });
+              [](const MeasuredRow& a, const MeasuredRow& b) { return a.taxon < b.taxon; });
     for (std::size_t i = 1; i < measured.size(); ++i) {
         if (measured[i].taxon == measured[i - 1].taxon)
             throw ValueError("Duplicate sample '" + measured[i].taxon + "' in marker '" + column.name() +
                              "'");
     }
+    // Rows without a nucleotide are no rows.
+    std::erase_if(measured, [](const MeasuredRow& m) { return m.counts.nucleotides <= 0; });
+    return measured;
+}
+
+GeneralInfo& GeneralInfo::add(const GeneSeries& gene) {
     auto last = rows_.end();
-    for (Measured& m : measured) {
-        if (m.counts.nucleotides <= 0) continue;
-        last = add_row(last, Key(column.name(), std::move(m.taxon)), m.counts);
-    }
+    for (MeasuredRow& m : measure_rows(gene))
+        last = add_row(last, Key(gene.column().name(), std::move(m.taxon)), m.counts);
     return *this;
+}
+
+void FileSummary::add(const InfoCounts& counts) {
+    seq_len_min = rows == 0 ? counts.seq_len_min : std::min(seq_len_min, counts.seq_len_min);
+    seq_len_max = rows == 0 ? counts.seq_len_max : std::max(seq_len_max, counts.seq_len_max);
+    ++rows;
+    nucleotides += counts.nucleotides;
+    missing += counts.missing;
+    gc += counts.gc;
 }
 
 GeneralInfo::Rows::iterator GeneralInfo::add_row(Rows::iterator last, Key&& key, const InfoCounts& counts) {
@@ -307,16 +316,17 @@ StatsTable GeneralInfo::by_input_file(const std::vector<FileGeneralInfo>& files)
                      "Sequence length minimum", "Sequence length maximum", "Missing nucleotides (%)",
                      "GC content (%)"};
     for (const auto& file : files) {
+        const FileSummary& f = file.summary;
         Totals t;
-        std::int64_t genes = 0;
-        const TaxonIndex taxa = index_taxa(file.table.rows());
-        for_rows(
-            file.table.rows(), taxa, [&](const std::string&) { ++genes; },
-            [&](const InfoCounts& counts, std::uint32_t) { t.add(counts); });
+        t.nucleotides = f.nucleotides;
+        t.missing = f.missing;
+        t.gc = f.gc;
+        t.seq_len_min = f.seq_len_min;
+        t.seq_len_max = f.seq_len_max;
+        t.rows = f.rows;
         table.keys.push_back(file.filename);
-        table.rows.push_back({std::string(description(file.file_format)), genes,
-                              static_cast<std::int64_t>(taxa.names.size()), t.min_value(), t.max_value(),
-                              t.missing_percent(), t.gc_percent()});
+        table.rows.push_back({std::string(description(file.file_format)), f.genes, f.taxa, t.min_value(),
+                              t.max_value(), t.missing_percent(), t.gc_percent()});
     }
     return table;
 }

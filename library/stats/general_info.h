@@ -39,6 +39,12 @@ class GeneralInfo;
 
 struct FileGeneralInfo;
 
+// One row of a gene as measured: the taxon and its counts.
+struct MeasuredRow {
+    std::string taxon;
+    InfoCounts counts;
+};
+
 class GeneralInfo {
 public:
     using Key = std::pair<std::string, std::string>;  // (gene, taxon)
@@ -49,6 +55,8 @@ public:
     static GeneralInfo measure(const GeneSeries& gene);
     // Adds the rows of one gene: the same as += measure(gene), without the detour.
     GeneralInfo& add(const GeneSeries& gene);
+    // The rows measure(gene) holds, in taxon order.
+    static std::vector<MeasuredRow> measure_rows(const GeneSeries& gene);
 
     // Pools the rows; a (gene, taxon) present in both adds its counts, keeps the smaller
     // minimum and the larger maximum.
@@ -76,10 +84,25 @@ private:
     Rows rows_;
 };
 
+// What the per-file table needs of the rows measured in one input file: their sums and
+// extremes and how many genes and taxa they name, not the rows themselves.
+struct FileSummary {
+    std::int64_t rows = 0;
+    std::int64_t nucleotides = 0;
+    std::int64_t missing = 0;
+    std::int64_t gc = 0;
+    std::int64_t seq_len_min = 0;  // meaningful when there are rows
+    std::int64_t seq_len_max = 0;
+    std::int64_t genes = 0;
+    std::int64_t taxa = 0;
+
+    void add(const InfoCounts& counts);
+};
+
 struct FileGeneralInfo {
     std::string filename;
     FileFormat file_format;
-    GeneralInfo table;
+    FileSummary summary;
 };
 
 // The sample key as one text: level values joined with "_", absent values as empty text.

@@ -27,14 +27,26 @@ std::optional<GeneSeries> OpGeneralInfo::call(const GeneSeries& gene) {
 std::optional<GeneSeries> OpGeneralInfoPerFile::call(const GeneSeries& gene) {
     std::uint64_t id = gene.stream ? gene.stream->id : 0;
     auto [it, inserted] = index_.try_emplace(id, streams_.size());
-    if (inserted) streams_.push_back({gene.stream, OpGeneralInfo()});
-    return streams_[it->second].op.call(gene);
+    if (inserted) streams_.push_back({gene.stream, {}, {}, {}});
+    PerStream& file = streams_[it->second];
+    const std::vector<MeasuredRow> rows = GeneralInfo::measure_rows(gene);
+    if (!rows.empty()) file.genes.insert(gene.column().name());
+    for (const MeasuredRow& row : rows) {
+        file.summary.add(row.counts);
+        const auto number = static_cast<std::uint32_t>(taxon_numbers_.size());
+        file.taxa.push_back(taxon_numbers_.try_emplace(row.taxon, number).first->second);
+    }
+    return gene;
 }
 
 std::vector<FileGeneralInfo> OpGeneralInfoPerFile::files() const {
     std::vector<FileGeneralInfo> out;
     for (const auto& s : streams_) {
-        FileGeneralInfo info{"", FileFormat::Fasta, s.op.table};
+        FileGeneralInfo info{"", FileFormat::Fasta, s.summary};
+        info.summary.genes = static_cast<std::int64_t>(s.genes.size());
+        std::vector<std::uint32_t> taxa = s.taxa;
+        std::sort(taxa.begin(), taxa.end());
+        info.summary.taxa = std::unique(taxa.begin(), taxa.end()) - taxa.begin();
         if (s.stream && s.stream->source) {
             const auto& source = *s.stream->source;
             // The name without folders: a zip entry's own name, or the file's.

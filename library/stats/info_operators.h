@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "library/model/operator.h"
@@ -17,7 +20,8 @@ public:
     GeneralInfo table = GeneralInfo::empty();
 };
 
-// Measures each input file apart, by the stream each gene was drawn from.
+// Measures each input file apart, by the stream each gene was drawn from. Only what the per-file
+// table shows is kept of each file (sums, extremes, how many genes and taxa), not its rows.
 class OpGeneralInfoPerFile : public Operator {
 public:
     std::optional<GeneSeries> call(const GeneSeries& gene) override;
@@ -28,10 +32,13 @@ public:
 private:
     struct PerStream {
         std::shared_ptr<const StreamInfo> stream;
-        OpGeneralInfo op;
+        FileSummary summary;
+        std::set<std::string> genes;      // with data
+        std::vector<std::uint32_t> taxa;  // with data, as numbers, repeated across genes
     };
     std::vector<PerStream> streams_;
     std::map<std::uint64_t, std::size_t> index_;
+    std::unordered_map<std::string, std::uint32_t> taxon_numbers_;
 };
 
 class OpGeneralInfoPerGene : public Operator {

@@ -193,7 +193,9 @@ TEST(GeneralInfo, PaddingTags) {
 
 TEST(GeneralInfo, PerInputFile) {
     auto first = std::make_shared<OpGeneralInfoPerFile>();
-    GeneStream a(std::vector<GeneSeries>{gene("M1", {{"s", "AC"}}), gene("M2", {{"s", "GGG-"}})},
+    // M3 holds no data: neither a marker nor a sample of the file.
+    GeneStream a(std::vector<GeneSeries>{gene("M1", {{"s", "AC"}}), gene("M2", {{"s", "GGG-"}, {"u", "--"}}),
+                                         gene("M3", {{"v", "----"}})},
                  StreamSource{FileType::File, FileFormat::Nexus, std::filesystem::path("/data/all.nex")});
     GeneStream b(std::vector<GeneSeries>{gene("M1", {{"t", "A"}})},
                  StreamSource{FileType::File, FileFormat::Fasta, std::filesystem::path("/data/M1.fas")});
@@ -205,8 +207,11 @@ TEST(GeneralInfo, PerInputFile) {
     EXPECT_EQ(table.keys, (std::vector<std::string>{"M1.fas", "all.nex"}));
     EXPECT_EQ(std::get<std::string>(table.at("all.nex", "Input file format")), "Interleaved NEXUS");
     EXPECT_EQ(number(table.at("all.nex", "Number of markers")), 2);
+    EXPECT_EQ(number(table.at("all.nex", "Number of samples")), 1);  // s, in both markers
+    EXPECT_EQ(number(table.at("all.nex", "Sequence length minimum")), 2);
     EXPECT_EQ(number(table.at("all.nex", "Sequence length maximum")), 3);
     EXPECT_EQ(number(table.at("all.nex", "Missing nucleotides (%)")), 1.0 / 6.0 * 100);
+    EXPECT_EQ(number(table.at("M1.fas", "Number of samples")), 1);
 }
 
 }  // namespace
