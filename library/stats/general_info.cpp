@@ -89,32 +89,6 @@ void for_rows(const Rows& rows, const TaxonIndex& taxa, GeneFn gene, RowFn each)
     }
 }
 
-struct Totals {
-    std::int64_t nucleotides = 0;
-    std::int64_t missing = 0;
-    std::int64_t gc = 0;
-    std::int64_t seq_len_min = std::numeric_limits<std::int64_t>::max();
-    std::int64_t seq_len_max = std::numeric_limits<std::int64_t>::min();
-    std::int64_t rows = 0;
-
-    void add(const InfoCounts& c) {
-        nucleotides += c.nucleotides;
-        missing += c.missing;
-        gc += c.gc;
-        seq_len_min = std::min(seq_len_min, c.seq_len_min);
-        seq_len_max = std::max(seq_len_max, c.seq_len_max);
-        ++rows;
-    }
-    StatValue min_value() const { return rows ? StatValue(seq_len_min) : StatValue(kNaN); }
-    StatValue max_value() const { return rows ? StatValue(seq_len_max) : StatValue(kNaN); }
-    double missing_percent() const {
-        return ratio(static_cast<double>(missing), static_cast<double>(nucleotides + missing)) * 100;
-    }
-    double gc_percent() const {
-        return ratio(static_cast<double>(gc), static_cast<double>(nucleotides)) * 100;
-    }
-};
-
 }  // namespace
 
 std::string taxon_text(const SampleKey& key) {
@@ -168,13 +142,29 @@ GeneralInfo& GeneralInfo::add(const GeneSeries& gene) {
     return *this;
 }
 
-void FileSummary::add(const InfoCounts& counts) {
-    seq_len_min = rows == 0 ? counts.seq_len_min : std::min(seq_len_min, counts.seq_len_min);
-    seq_len_max = rows == 0 ? counts.seq_len_max : std::max(seq_len_max, counts.seq_len_max);
+void InfoTotals::add(const InfoCounts& c) {
+    nucleotides += c.nucleotides;
+    missing += c.missing;
+    gc += c.gc;
+    seq_len_min = std::min(seq_len_min, c.seq_len_min);
+    seq_len_max = std::max(seq_len_max, c.seq_len_max);
     ++rows;
-    nucleotides += counts.nucleotides;
-    missing += counts.missing;
-    gc += counts.gc;
+}
+
+StatValue InfoTotals::min_value() const {
+    return rows ? StatValue(seq_len_min) : StatValue(kNaN);
+}
+
+StatValue InfoTotals::max_value() const {
+    return rows ? StatValue(seq_len_max) : StatValue(kNaN);
+}
+
+double InfoTotals::missing_percent() const {
+    return ratio(static_cast<double>(missing), static_cast<double>(nucleotides + missing)) * 100;
+}
+
+double InfoTotals::gc_percent() const {
+    return ratio(static_cast<double>(gc), static_cast<double>(nucleotides)) * 100;
 }
 
 GeneralInfo::Rows::iterator GeneralInfo::add_row(Rows::iterator last, Key&& key, const InfoCounts& counts) {
@@ -206,7 +196,7 @@ GeneralInfo& GeneralInfo::operator+=(const GeneralInfo& other) {
 }
 
 std::vector<std::pair<std::string, double>> GeneralInfo::total_data() const {
-    Totals all;
+    InfoTotals all;
     const TaxonIndex taxa = index_taxa(rows_);
     std::vector<std::int64_t> nucleotides_per_taxon(taxa.names.size());
     std::vector<std::int64_t> markers_per_taxon(taxa.names.size());
@@ -240,7 +230,7 @@ std::vector<std::pair<std::string, double>> GeneralInfo::total_data() const {
 
 StatsTable GeneralInfo::by_taxon() const {
     const TaxonIndex index = index_taxa(rows_);
-    std::vector<Totals> taxa(index.names.size());
+    std::vector<InfoTotals> taxa(index.names.size());
     std::vector<std::int64_t> longest;  // per gene: nucleotides plus missing of its longest row
     for_rows(
         rows_, index, [&](const std::string&) { longest.push_back(0); },
@@ -260,7 +250,7 @@ StatsTable GeneralInfo::by_taxon() const {
                      "GC content (%)",          "Missing markers (%)",
                      "Missing nucleotides (%)"};
     for (std::size_t k = 0; k < taxa.size(); ++k) {
-        const Totals& t = taxa[k];
+        const InfoTotals& t = taxa[k];
         table.keys.emplace_back(index.names[k]);
         table.rows.push_back({t.rows, t.nucleotides, t.min_value(), t.max_value(),
                               ratio(static_cast<double>(t.gc) * 100, static_cast<double>(t.nucleotides)),
@@ -272,9 +262,9 @@ StatsTable GeneralInfo::by_taxon() const {
 
 StatsTable GeneralInfo::by_gene(const GeneInfo& gene_info) const {
     const TaxonIndex taxa = index_taxa(rows_);
-    std::vector<std::pair<const std::string*, Totals>> genes;
+    std::vector<std::pair<const std::string*, InfoTotals>> genes;
     for_rows(
-        rows_, taxa, [&](const std::string& gene) { genes.emplace_back(&gene, Totals{}); },
+        rows_, taxa, [&](const std::string& gene) { genes.emplace_back(&gene, InfoTotals{}); },
         [&](const InfoCounts& counts, std::uint32_t) { genes.back().second.add(counts); });
     auto yes_no = [](bool flag) { return StatValue(std::string(flag ? "yes" : "no")); };
     StatsTable table;
@@ -317,13 +307,7 @@ StatsTable GeneralInfo::by_input_file(const std::vector<FileGeneralInfo>& files)
                      "GC content (%)"};
     for (const auto& file : files) {
         const FileSummary& f = file.summary;
-        Totals t;
-        t.nucleotides = f.nucleotides;
-        t.missing = f.missing;
-        t.gc = f.gc;
-        t.seq_len_min = f.seq_len_min;
-        t.seq_len_max = f.seq_len_max;
-        t.rows = f.rows;
+        const InfoTotals& t = f.totals;
         table.keys.push_back(file.filename);
         table.rows.push_back({std::string(description(file.file_format)), f.genes, f.taxa, t.min_value(),
                               t.max_value(), t.missing_percent(), t.gc_percent()});

@@ -3,6 +3,7 @@
 // tables derived from them. Only these counts are kept, never the sequences.
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -84,19 +85,28 @@ private:
     Rows rows_;
 };
 
-// What the per-file table needs of the rows measured in one input file: their sums and
-// extremes and how many genes and taxa they name, not the rows themselves.
-struct FileSummary {
-    std::int64_t rows = 0;
+// Sums and extremes over rows: the totals of a table, a taxon, a gene or an input file.
+struct InfoTotals {
     std::int64_t nucleotides = 0;
     std::int64_t missing = 0;
     std::int64_t gc = 0;
-    std::int64_t seq_len_min = 0;  // meaningful when there are rows
-    std::int64_t seq_len_max = 0;
-    std::int64_t genes = 0;
-    std::int64_t taxa = 0;
+    std::int64_t seq_len_min = std::numeric_limits<std::int64_t>::max();
+    std::int64_t seq_len_max = std::numeric_limits<std::int64_t>::min();
+    std::int64_t rows = 0;
 
     void add(const InfoCounts& counts);
+    StatValue min_value() const;  // NaN without rows
+    StatValue max_value() const;
+    double missing_percent() const;
+    double gc_percent() const;
+};
+
+// What the per-file table needs of the rows measured in one input file: their totals and how
+// many genes and taxa they name, not the rows themselves.
+struct FileSummary {
+    InfoTotals totals;
+    std::int64_t genes = 0;
+    std::int64_t taxa = 0;
 };
 
 struct FileGeneralInfo {

@@ -32,7 +32,7 @@ std::optional<GeneSeries> OpGeneralInfoPerFile::call(const GeneSeries& gene) {
     const std::vector<MeasuredRow> rows = GeneralInfo::measure_rows(gene);
     if (!rows.empty()) file.genes.insert(gene.column().name());
     for (const MeasuredRow& row : rows) {
-        file.summary.add(row.counts);
+        file.summary.totals.add(row.counts);
         const auto number = static_cast<std::uint32_t>(taxon_numbers_.size());
         file.taxa.push_back(taxon_numbers_.try_emplace(row.taxon, number).first->second);
     }

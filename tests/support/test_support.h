@@ -2,6 +2,7 @@
 // Helpers shared by the test runners: temporary folders, file fixtures, corpus lookup.
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ private:
 
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view content);
+// Every entry of `folder` (hidden ones included), by name.
+std::set<std::string> entries(const std::filesystem::path& folder);
 
 // Folder of the project's own small fixtures (tests/data).
 std::filesystem::path data_dir();

@@ -56,20 +56,13 @@ namespace loomset::gui::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using loomset::testing::entries;
 using loomset::testing::gui_wait_until;
 using loomset::testing::read_file;
 using loomset::testing::TempDir;
 using loomset::testing::write_file;
 using model::FileCompression;
 using model::FileScheme;
-
-// Every entry of `folder` (hidden ones included), by name.
-std::set<std::string> entries(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 std::string key_text(const SampleKey& key) {
     std::string text;

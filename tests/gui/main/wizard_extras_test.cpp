@@ -31,16 +31,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using loomset::testing::DialogSeamGuard;
+using loomset::testing::entries;
 using loomset::testing::gui_wait_until;
 using loomset::testing::read_file;
 using loomset::testing::TempDir;
-
-std::set<std::string> entries(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 class WizardExtras : public ::testing::Test {
 protected:

@@ -24,6 +24,7 @@ namespace loomset::gui::model {
 namespace {
 
 namespace fs = std::filesystem;
+using loomset::testing::entries;
 using loomset::testing::read_file;
 using loomset::testing::TempDir;
 using loomset::testing::write_file;
@@ -39,14 +40,6 @@ std::string fasta(const std::vector<std::string>& rows) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         text += ">s" + std::to_string(i + 1) + "\n" + rows[i] + "\n";
     return text;
-}
-
-// Every entry of `folder` (hidden ones included), by name.
-std::set<std::string> entries(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 // --- The page's schemes and names ---
