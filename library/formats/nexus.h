@@ -2,8 +2,9 @@
 // Interleaved NEXUS files: a DATA block with one interleave block per marker, and a SETS
 // block whose character sets name each marker's columns (and, for coding markers, each
 // codon position).
-// Writing declares DATATYPE=DNA, or Protein when a letter that is no nucleotide code
-// occurs; a file cannot hold both. INTERLEAVE is written bare, as IQ-TREE requires.
+// Writing declares DATATYPE=DNA, RNA when U occurs and T does not, or Protein when a
+// letter that is no nucleotide code occurs; a file cannot hold both nucleotides and
+// amino acids. INTERLEAVE is written bare, as IQ-TREE requires.
 // Reading keeps to what this module writes: one interleave block per charset, in charset
 // order; charset positions are single ranges ("a-b"); codon sets ("a-b\3") are skipped.
 // Not supported: CHARACTERS, TAXA and other blocks (ignored; a matrix passed over is

@@ -47,54 +47,71 @@ std::size_t char_length(std::string_view text, std::size_t i) {
 
 // What a marker's letters say about its data: nucleotides when every letter is a
 // nucleotide code (IUPAC ambiguity codes included), amino acids as soon as one is not;
-// a marker without letters (only missing data) fits either.
+// a marker without letters (only missing data) fits either. Of nucleotides, whether T and
+// U occur tells DNA from RNA.
 enum class Residues { None, Nucleotides, AminoAcids };
 
 struct ResidueScan {
     Residues residues = Residues::None;
     char witness = 0;  // the first letter that is no nucleotide code
+    bool thymine = false;
+    bool uracil = false;
 };
 
 ResidueScan scan_residues(const Series& column) {
+    enum : std::uint8_t { kNucleotide = 1, kAminoAcid = 2, kThymine = 4, kUracil = 8 };
     static const auto classes = [] {
         std::array<std::uint8_t, 256> table{};
-        for (char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
-            table[static_cast<unsigned char>(c)] = 2;
-            table[static_cast<unsigned char>(c - 'A' + 'a')] = 2;
-        }
-        for (char c : std::string_view("ACGTURYSWKMBDHVN")) {
-            table[static_cast<unsigned char>(c)] = 1;
-            table[static_cast<unsigned char>(c - 'A' + 'a')] = 1;
-        }
+        auto set = [&](char upper, std::uint8_t kind) {
+            table[static_cast<unsigned char>(upper)] = kind;
+            table[static_cast<unsigned char>(upper - 'A' + 'a')] = kind;
+        };
+        for (char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+            set(c, kAminoAcid);
+        for (char c : std::string_view("ACGRYSWKMBDHVN"))
+            set(c, kNucleotide);
+        set('T', kNucleotide | kThymine);
+        set('U', kNucleotide | kUracil);
         return table;
     }();
-    ResidueScan scan;
+    std::uint8_t seen = 0;
     for (std::size_t row = 0; row < column.size(); ++row) {
         for (char c : column.text(row)) {
             std::uint8_t kind = classes[static_cast<unsigned char>(c)];
-            if (kind == 2) return {Residues::AminoAcids, c};
-            if (kind == 1) scan.residues = Residues::Nucleotides;
+            if (kind == kAminoAcid) return {Residues::AminoAcids, c};
+            seen |= kind;
         }
     }
+    ResidueScan scan;
+    if (seen & kNucleotide) scan.residues = Residues::Nucleotides;
+    scan.thymine = (seen & kThymine) != 0;
+    scan.uracil = (seen & kUracil) != 0;
     return scan;
 }
 
 // The DATATYPE of the file. MrBayes, Biopython and DendroPy refuse amino acids in a file
-// declared DNA, and one DATA block holds one data type.
+// declared DNA, and one DATA block holds one data type. IQ-TREE and Biopython refuse U in
+// a file declared DNA: nucleotides with U and no T anywhere are RNA. A file that holds
+// both stays DNA, which MrBayes reads.
 std::string datatype_of(const std::vector<std::pair<std::string, ResidueScan>>& markers,
                         const PathLike& path) {
     const std::pair<std::string, ResidueScan>* nucleotides = nullptr;
     const std::pair<std::string, ResidueScan>* amino_acids = nullptr;
+    bool thymine = false;
+    bool uracil = false;
     for (const auto& marker : markers) {
         if (marker.second.residues == Residues::Nucleotides && !nucleotides) nucleotides = &marker;
         if (marker.second.residues == Residues::AminoAcids && !amino_acids) amino_acids = &marker;
+        thymine = thymine || marker.second.thymine;
+        uracil = uracil || marker.second.uracil;
     }
     if (nucleotides && amino_acids)
         throw_format_error(path, "marker " + quote(nucleotides->first) + " holds nucleotides and marker " +
                                      quote(amino_acids->first) + " amino acids (it has " +
                                      quote(std::string(1, amino_acids->second.witness)) +
                                      "); a NEXUS file holds one data type, so write them to separate files");
-    return amino_acids ? "Protein" : "DNA";
+    if (amino_acids) return "Protein";
+    return uracil && !thymine ? "RNA" : "DNA";
 }
 
 // Adds each character of `text`, upper-cased, to `set`.

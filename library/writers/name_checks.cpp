@@ -31,6 +31,11 @@ void require_single_line_name(std::string_view name, std::string_view marker, co
 }
 
 void require_phylip_name(std::string_view name, std::string_view marker, const PathLike& path) {
+    // Sanitising leaves an empty name empty, so only renaming helps.
+    if (name.empty())
+        throw_format_error(path, sample_name(name, marker) +
+                                     " is empty, so PHYLIP readers would take the sequence for the name; "
+                                     "rename the sample");
     if (std::none_of(name.begin(), name.end(), gene_text::is_space)) return;
     throw_format_error(path, sample_name(name, marker) +
                                  " holds white space, which PHYLIP readers take as the end of the name; " +

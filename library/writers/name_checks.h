@@ -20,7 +20,8 @@ void require_single_line_name(std::string_view name, std::string_view marker, co
 
 // PHYLIP readers split a line at its first space (and at line ends), so a sample name that
 // holds white space would come back as a shorter name and a sequence starting with the rest
-// of it. Fails naming the file, the sample and (when given) the marker when `name` holds
+// of it; an empty name would leave only the sequence, which they read as the name. Fails
+// naming the file, the sample and (when given) the marker when `name` is empty or holds
 // white space.
 void require_phylip_name(std::string_view name, std::string_view marker, const PathLike& path);
 

@@ -1,6 +1,6 @@
 // What loomset-convert writes opens in the programs users hand it to: IQ-TREE, MrBayes and
-// Biopython, as Debian installs them. Tiny data, a fixed fast model and one thread keep
-// these quick; MrBayes only reads the file.
+// Biopython, as Debian installs them, for DNA, protein and RNA data. Tiny data, a fixed fast
+// model and one thread keep these quick; MrBayes only reads the file.
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,14 @@ const std::vector<Dataset>& datasets() {
     static const std::vector<Dataset> all = {
         {"nuclear", 6, 240, {"rag1", "tyr"}, "JC"},
         {"protein", 4, 24, {"cox1", "h3"}, "Poisson"},
+        {"rna", 4, 12, {"its2", "s16"}, "JC"},
     };
     return all;
+}
+
+// How a program names the data type of dataset `d`.
+std::string datatype(const Dataset& d, const char* protein, const char* rna, const char* dna) {
+    return d.name == "protein" ? protein : d.name == "rna" ? rna : dna;
 }
 
 // The outputs of one dataset: NEXUS, IQ-TREE set and PHYLIP, written by the program.
@@ -48,6 +54,12 @@ protected:
                    ">Rana_temporaria\nARTKQTAR\n>Bufo_bufo\nARTKQTAR\n>Hyla_arborea\nARSKQTAR\n"
                    ">Bombina_variegata\nAQTKQTAR\n");
         sources_["protein"] = dir_ / "protein";
+        // RNA: U and no T.
+        dir_.write("rna/its2.fas", ">Rana_temporaria\nGCAUCG\n>Bufo_bufo\nGCAUCA\n>Hyla_arborea\nGCGUCG\n"
+                                   ">Bombina_variegata\nACAUCG\n");
+        dir_.write("rna/s16.fas", ">Rana_temporaria\nUUAGCC\n>Bufo_bufo\nUUAGCA\n>Hyla_arborea\nUCAGCC\n"
+                                  ">Bombina_variegata\nUUGGCC\n");
+        sources_["rna"] = dir_ / "rna";
         for (const auto& dataset : datasets()) {
             for (const char* format : {"nexus", "phylip"})
                 convert(dataset.name, "file", format);
@@ -125,7 +137,7 @@ TEST_F(DownstreamReaders, MrBayesExecutesNexus) {
         EXPECT_NE(result.out.find("Successfully read matrix"), std::string::npos) << result.out;
         EXPECT_NE(result.out.find("Defining new matrix with " + std::to_string(d.samples) + " taxa and " +
                                   std::to_string(d.columns) + " characters\n      Data is " +
-                                  (d.name == "protein" ? "Protein" : "Dna")),
+                                  datatype(d, "Protein", "Rna", "Dna")),
                   std::string::npos)
             << result.out;
         EXPECT_NE(result.out.find("Reached end of file"), std::string::npos) << result.out;
@@ -153,7 +165,7 @@ TEST_F(DownstreamReaders, BiopythonReadsNexusAndPhylip) {
             dir_);
         ASSERT_EQ(result.status, 0) << result.err;
         const std::string counts = std::to_string(d.samples) + " " + std::to_string(d.columns);
-        EXPECT_EQ(result.out, counts + " " + (d.name == "protein" ? "protein" : "dna") + " " + d.markers[0] +
+        EXPECT_EQ(result.out, counts + " " + datatype(d, "protein", "rna", "dna") + " " + d.markers[0] +
                                   " " + d.markers[1] + "\n" + counts + "\n" + counts + "\n");
     }
 }

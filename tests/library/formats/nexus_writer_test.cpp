@@ -78,16 +78,24 @@ TEST(NexusWriter, FormatLineUnitesMissingAndGapCharacters) {
 }
 
 // The data type follows the letters: amino acids as soon as a letter is no nucleotide code
-// (IUPAC included); markers of only missing data or gaps fit either.
+// (IUPAC included); RNA when U occurs in some marker and T in none; markers of only missing
+// data or gaps fit either.
 TEST(NexusWriter, DatatypeFollowsTheResidues) {
     struct Case {
         std::vector<std::string> markers;  // one sequence each
         std::string datatype;
     };
     const std::vector<Case> cases = {
-        {{"ACGT", "acgu"}, "DNA"},    {{"RYSWKMBDHVN-?", "ryswkmbdhvn"}, "DNA"},
-        {{"MKLV*"}, "Protein"},       {{"ACEG", "?-?-", "LLQ"}, "Protein"},  // E is no nucleotide code
-        {{"x"}, "Protein"},           {{"?-?-"}, "DNA"},
+        {{"ACGT", "acgu"}, "DNA"},
+        {{"RYSWKMBDHVN-?", "ryswkmbdhvn"}, "DNA"},
+        {{"ACGU"}, "RNA"},
+        {{"acgn", "??", "gcau"}, "RNA"},
+        {{"ACGUT"}, "DNA"},
+        {{"MKLU"}, "Protein"},
+        {{"MKLV*"}, "Protein"},
+        {{"ACEG", "?-?-", "LLQ"}, "Protein"},  // E is no nucleotide code
+        {{"x"}, "Protein"},
+        {{"?-?-"}, "DNA"},
         {{"????", "MKQ"}, "Protein"},
     };
     for (const auto& c : cases) {

@@ -71,8 +71,9 @@ TEST(OutputSafety, MarkerNamesNeverChooseWhereAFileGoes) {
     EXPECT_EQ(testing::folder_names(dir / "out"), (std::vector<std::string>{"a_b.fas", "x.fas"}));
 }
 
-TEST(OutputSafety, PhylipRefusesSampleNamesWithWhiteSpace) {
+TEST(OutputSafety, PhylipRefusesSampleNamesWithWhiteSpaceOrNone) {
     auto gene = make_gene("COI", {{"Rana", "AC"}, {"Rana sp", "AC"}});
+    auto nameless = make_gene("COI", {{"Rana", "AC"}, {"", "AC"}});
     const std::vector<std::tuple<FileType, FileFormat, std::string, std::string>> cases = {
         {FileType::File, FileFormat::Phylip, "out.phy", "out.phy"},
         {FileType::Directory, FileFormat::Phylip, "out", "out/COI.phy"},
@@ -92,6 +93,12 @@ TEST(OutputSafety, PhylipRefusesSampleNamesWithWhiteSpace) {
                   (Thrown{"FormatError", (dir / file).string() + ": sample name 'Rana sp'" + marker +
                                              " holds white space, which PHYLIP readers take as the end of "
                                              "the name; switch on \"Sanitize names\" or rename the sample"}));
+        EXPECT_TRUE(testing::folder_names(dir.path()).empty());
+        // Sanitising leaves an empty name empty: refused with the writer's defaults too.
+        EXPECT_EQ(thrown_by([&] { write_genes(*get_writer(type, format), {nameless}, dir / target); }),
+                  (Thrown{"FormatError", (dir / file).string() + ": sample name ''" + marker +
+                                             " is empty, so PHYLIP readers would take the sequence for the "
+                                             "name; rename the sample"}));
         EXPECT_TRUE(testing::folder_names(dir.path()).empty());
     }
     // Tabs and line ends count too; FASTA keeps such names.
