@@ -45,6 +45,12 @@ std::size_t char_length(std::string_view text, std::size_t i) {
     return length;
 }
 
+// Characters that end a word or a command, or open a comment or a quoted word: inside a
+// sequence they would cut it or swallow what follows.
+bool breaks_sequence(unsigned char c) {
+    return c <= 0x20 || c == 0x7F || c == ';' || c == '[' || c == ']' || c == '\'';
+}
+
 // What a marker's letters say about its data: nucleotides when every letter is a
 // nucleotide code (IUPAC ambiguity codes included), amino acids as soon as one is not;
 // a marker without letters (only missing data) fits either. Of nucleotides, whether T and
@@ -58,8 +64,22 @@ struct ResidueScan {
     bool uracil = false;
 };
 
-ResidueScan scan_residues(const Series& column) {
-    enum : std::uint8_t { kNucleotide = 1, kAminoAcid = 2, kThymine = 4, kUracil = 8 };
+[[noreturn]] void refuse_sequence(const Series& column, std::size_t row, char bad, const PathLike& path) {
+    std::string shown = "white space or a line break";
+    if (static_cast<unsigned char>(bad) > 0x20) {
+        shown = "'";
+        shown += bad;
+        shown += "'";
+    }
+    throw_format_error(path, "the sequence of sample '" + gene_text::entry_name(column, row) + "' in gene '" +
+                                 column.name() + "' holds " + shown +
+                                 ", which NEXUS cannot hold in a sequence");
+}
+
+// One pass over a gene's sequences, which are written as bare words: fails naming the
+// sample when one cannot be, and otherwise tells what the letters are.
+ResidueScan scan_sequences(const Series& column, const PathLike& path) {
+    enum : std::uint8_t { kNucleotide = 1, kAminoAcid = 2, kThymine = 4, kUracil = 8, kBreaks = 16 };
     static const auto classes = [] {
         std::array<std::uint8_t, 256> table{};
         auto set = [&](char upper, std::uint8_t kind) {
@@ -72,18 +92,35 @@ ResidueScan scan_residues(const Series& column) {
             set(c, kNucleotide);
         set('T', kNucleotide | kThymine);
         set('U', kNucleotide | kUracil);
+        for (int c = 0; c < 256; ++c)
+            if (breaks_sequence(static_cast<unsigned char>(c))) table[c] = kBreaks;
         return table;
     }();
+    auto kind_of = [](char c) { return classes[static_cast<unsigned char>(c)]; };
     std::uint8_t seen = 0;
+    char witness = 0;
     for (std::size_t row = 0; row < column.size(); ++row) {
-        for (char c : column.text(row)) {
-            std::uint8_t kind = classes[static_cast<unsigned char>(c)];
-            if (kind == kAminoAcid) return {Residues::AminoAcids, c};
-            seen |= kind;
-        }
+        std::string_view text = column.text(row);
+        // Branch-free: the rare findings are looked up again below.
+        std::uint8_t in_row = 0;
+        for (char c : text)
+            in_row |= kind_of(c);
+        if (in_row & kBreaks)
+            refuse_sequence(
+                column, row,
+                *std::find_if(text.begin(), text.end(), [&](char c) { return kind_of(c) == kBreaks; }), path);
+        if ((in_row & kAminoAcid) && !witness)
+            witness =
+                *std::find_if(text.begin(), text.end(), [&](char c) { return kind_of(c) == kAminoAcid; });
+        seen |= in_row;
     }
     ResidueScan scan;
-    if (seen & kNucleotide) scan.residues = Residues::Nucleotides;
+    if (witness) {
+        scan.residues = Residues::AminoAcids;
+        scan.witness = witness;
+    } else if (seen & kNucleotide) {
+        scan.residues = Residues::Nucleotides;
+    }
     scan.thymine = (seen & kThymine) != 0;
     scan.uracil = (seen & kUracil) != 0;
     return scan;
@@ -133,27 +170,6 @@ std::size_t uniform_length(const Series& column, const PathLike& path) {
 }
 
 constexpr const char* kSanitizeAdvice = "switch on \"Sanitize names\" or rename the sample";
-
-// Characters that end a word or a command, or open a comment or a quoted word: inside a
-// sequence they would cut it or swallow what follows.
-bool breaks_sequence(unsigned char c) {
-    return c <= 0x20 || c == 0x7F || c == ';' || c == '[' || c == ']' || c == '\'';
-}
-
-// Sequences are written as bare words; fails naming the sample when one cannot be.
-void require_bare_sequences(const Series& column, const PathLike& path) {
-    for (std::size_t row = 0; row < column.size(); ++row) {
-        std::string_view text = column.text(row);
-        auto bad = std::find_if(text.begin(), text.end(),
-                                [](char c) { return breaks_sequence(static_cast<unsigned char>(c)); });
-        if (bad == text.end()) continue;
-        std::string shown = static_cast<unsigned char>(*bad) <= 0x20 ? "white space or a line break"
-                                                                     : "'" + std::string(1, *bad) + "'";
-        throw_format_error(path, "the sequence of sample '" + gene_text::entry_name(column, row) +
-                                     "' in gene '" + column.name() + "' holds " + shown +
-                                     ", which NEXUS cannot hold in a sequence");
-    }
-}
 
 // A missing or gap character as the value of its FORMAT keyword: quoted when it would
 // otherwise end the word or the command.
@@ -258,11 +274,10 @@ void stream_to_path(GeneStream stream, const PathLike& path, Justification justi
         const Series& series = gene.column();
         if (series.name().empty()) throw_format_error(path, "a gene without a name cannot be written");
         auto length = static_cast<long>(uniform_length(series, path));
-        require_bare_sequences(series, path);
         charsets.push_back(Charset{series.name(), column, length, gene.reading_frame, gene.codon_names});
         column += length;
         ntax = series.size();
-        residues.emplace_back(series.name(), scan_residues(series));
+        residues.emplace_back(series.name(), scan_sequences(series, path));
         add_characters(missing, gene.missing);
         add_characters(gaps, gene.gap);
         std::shared_ptr<const std::vector<std::string>> names;

@@ -127,6 +127,37 @@ TEST(NexusWriter, RefusesNucleotidesAndAminoAcidsInOneFile) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// Sequences are bare words: a character that ends a word or a command, or opens a comment
+// or a quoted word, would cut the sequence or swallow what follows.
+TEST(NexusWriter, RefusesSequencesThatAreNoBareWord) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"AC;G", "';'"},
+        {"A[C]", "'['"},
+        {"AC]G", "']'"},
+        {"A'CG", "'''"},
+        {"AC G", "white space or a line break"},
+        {"AC\tG", "white space or a line break"},
+        {"AC\nG", "white space or a line break"},
+        {"AC\x7FG", "'\x7F'"},
+    };
+    for (const auto& [sequence, shown] : cases) {
+        SCOPED_TRACE(sequence);
+        testing::TempDir dir;
+        auto path = dir / "out.nex";
+        // The fault is found past the first row and after a row of amino acids.
+        try {
+            nexus::stream_to_path(
+                stream_of({nexus_gene("A", {"s1", "s2", "s3"}, {"MKLV", "ACGT", sequence})}), path);
+            ADD_FAILURE() << "written";
+        } catch (const FormatError& e) {
+            EXPECT_EQ(std::string(e.what()), path.string() +
+                                                 ": the sequence of sample 's3' in gene 'A' holds " + shown +
+                                                 ", which NEXUS cannot hold in a sequence");
+        }
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
 TEST(NexusWriter, JustificationAndSeparator) {
     struct Case {
         Justification justification;
