@@ -1,6 +1,7 @@
 #include "library/formats/gene_text.h"
 
 #include "library/formats/format_error.h"
+#include "library/util/byte_set.h"
 
 namespace loomset {
 
@@ -65,7 +66,9 @@ SequenceList RecordCollector::take_sequences() {
 }
 
 std::string one_line_problem(std::string_view text, std::string_view reserved) {
-    if (text.find_first_of("\r\n") != std::string_view::npos) return "holds a line break";
+    // Every sequence of an export passes here: a vector scan, not a search per character.
+    static const ByteSet line_breaks("\r\n");
+    if (line_breaks.any_in(text)) return "holds a line break";
     if (!text.empty() && reserved.find(text.front()) != std::string_view::npos)
         return std::string("begins with '") + text.front() + "', which would be read back as " +
                (text.front() == '#' ? "a comment" : "a new record");

@@ -6,6 +6,7 @@
 
 #include "library/formats/format_error.h"
 #include "library/model/value.h"
+#include "library/util/byte_set.h"
 #include "library/util/output.h"
 
 namespace loomset::nexus {
@@ -214,7 +215,8 @@ void CommandInterpreter::read_matrix(Command& command, std::size_t ntax) {
         for (std::size_t i = first + 1; i < last; ++i) {
             // A set stands for one site; copied character by character it would shift the
             // row against every other.
-            auto set = args[i].text.find_first_of("({");
+            static const ByteSet opens_set("({");
+            auto set = opens_set.find_in(args[i].text);
             if (set == std::string::npos) continue;
             auto close = args[i].text.find_first_of(")}", set);
             throw_format_error(

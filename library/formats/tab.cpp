@@ -6,6 +6,7 @@
 #include "library/formats/gene_text.h"
 #include "library/formats/nexus_commands.h"
 #include "library/model/value.h"
+#include "library/util/byte_set.h"
 
 namespace loomset::tab {
 
@@ -76,8 +77,10 @@ bool starts_with(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
+// Sequences are cells too: a vector scan, not a search per character.
 bool needs_quotes(std::string_view cell) {
-    return cell.find_first_of("\t\"\n\r") != std::string_view::npos;
+    static const ByteSet quoted("\t\"\n\r");
+    return quoted.any_in(cell);
 }
 
 void write_cell(ByteWriter& out, std::string_view cell) {
