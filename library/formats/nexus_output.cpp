@@ -15,6 +15,10 @@
 #include "library/model/charset.h"
 #include "library/model/value.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace loomset::nexus {
 
 namespace {
@@ -76,15 +80,15 @@ struct ResidueScan {
                                  ", which NEXUS cannot hold in a sequence");
 }
 
-// One pass over a gene's sequences, which are written as bare words: fails naming the
-// sample when one cannot be, and otherwise tells what the letters are.
-ResidueScan scan_sequences(const Series& column, const PathLike& path) {
-    enum : std::uint8_t { kNucleotide = 1, kAminoAcid = 2, kThymine = 4, kUracil = 8, kBreaks = 16 };
-    static const auto classes = [] {
-        std::array<std::uint8_t, 256> table{};
+enum : std::uint8_t { kNucleotide = 1, kAminoAcid = 2, kThymine = 4, kUracil = 8, kBreaks = 16 };
+
+// The kinds above of every byte value.
+const std::array<std::uint8_t, 256>& kind_table() {
+    static const auto table = [] {
+        std::array<std::uint8_t, 256> kinds{};
         auto set = [&](char upper, std::uint8_t kind) {
-            table[static_cast<unsigned char>(upper)] = kind;
-            table[static_cast<unsigned char>(upper - 'A' + 'a')] = kind;
+            kinds[static_cast<unsigned char>(upper)] = kind;
+            kinds[static_cast<unsigned char>(upper - 'A' + 'a')] = kind;
         };
         for (char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ"))
             set(c, kAminoAcid);
@@ -93,18 +97,55 @@ ResidueScan scan_sequences(const Series& column, const PathLike& path) {
         set('T', kNucleotide | kThymine);
         set('U', kNucleotide | kUracil);
         for (int c = 0; c < 256; ++c)
-            if (breaks_sequence(static_cast<unsigned char>(c))) table[c] = kBreaks;
-        return table;
+            if (breaks_sequence(static_cast<unsigned char>(c))) kinds[c] = kBreaks;
+        return kinds;
     }();
-    auto kind_of = [](char c) { return classes[static_cast<unsigned char>(c)]; };
+    return table;
+}
+
+// The kinds of the bytes of `text`, together. Most nucleotide data are made of A, C, G, T, N,
+// "-" and "?": 16 such bytes at a time are classed by comparisons. A block with any other
+// byte sends the rest of the text to the table, one byte at a time, as it is without vectors.
+std::uint8_t kinds_in(std::string_view text) {
+    const auto& kinds = kind_table();
+    std::uint8_t seen = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi8('A'), c = _mm_set1_epi8('C'), g = _mm_set1_epi8('G'),
+                  n = _mm_set1_epi8('N'), t = _mm_set1_epi8('T'), gap = _mm_set1_epi8('-'),
+                  missing = _mm_set1_epi8('?');
+    __m128i nucleotides = _mm_setzero_si128();
+    __m128i thymine = _mm_setzero_si128();
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i is_t = _mm_cmpeq_epi8(block, t);
+        const __m128i is_nucleotide = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, a), _mm_cmpeq_epi8(block, c)),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, g), _mm_cmpeq_epi8(block, n)), is_t));
+        const __m128i known = _mm_or_si128(
+            is_nucleotide, _mm_or_si128(_mm_cmpeq_epi8(block, gap), _mm_cmpeq_epi8(block, missing)));
+        if (_mm_movemask_epi8(known) != 0xFFFF) break;
+        nucleotides = _mm_or_si128(nucleotides, is_nucleotide);
+        thymine = _mm_or_si128(thymine, is_t);
+    }
+    if (_mm_movemask_epi8(nucleotides)) seen |= kNucleotide;
+    if (_mm_movemask_epi8(thymine)) seen |= kThymine;
+#endif
+    for (; i < text.size(); ++i)
+        seen |= kinds[static_cast<unsigned char>(text[i])];
+    return seen;
+}
+
+// One pass over a gene's sequences, which are written as bare words: fails naming the
+// sample when one cannot be, and otherwise tells what the letters are.
+ResidueScan scan_sequences(const Series& column, const PathLike& path) {
+    auto kind_of = [&kinds = kind_table()](char c) { return kinds[static_cast<unsigned char>(c)]; };
     std::uint8_t seen = 0;
     char witness = 0;
     for (std::size_t row = 0; row < column.size(); ++row) {
         std::string_view text = column.text(row);
-        // Branch-free: the rare findings are looked up again below.
-        std::uint8_t in_row = 0;
-        for (char c : text)
-            in_row |= kind_of(c);
+        // The rare findings are looked up again in their row.
+        const std::uint8_t in_row = kinds_in(text);
         if (in_row & kBreaks)
             refuse_sequence(
                 column, row,

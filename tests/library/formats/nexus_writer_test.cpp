@@ -108,6 +108,34 @@ TEST(NexusWriter, DatatypeFollowsTheResidues) {
     }
 }
 
+// Long sequences are classed 16 bytes at a time while they hold only A, C, G, T, N, "-" and
+// "?": the one byte that tells otherwise counts wherever it stands.
+TEST(NexusWriter, OneByteAnywhereInALongSequenceCounts) {
+    const std::vector<std::pair<char, std::string>> cases = {
+        {'A', "DNA"}, {'T', "DNA"}, {'u', "RNA"}, {'U', "RNA"}, {'E', "Protein"}, {'r', "DNA"}, {'?', "DNA"},
+    };
+    std::string plain;
+    while (plain.size() < 40)
+        plain += "ACGN-?";
+    plain.resize(40);
+    for (std::size_t at : {0, 15, 16, 17, 31, 32, 39}) {
+        for (const auto& [byte, datatype] : cases) {
+            SCOPED_TRACE(std::string(1, byte) + " at " + std::to_string(at));
+            std::string odd = plain;
+            odd[at] = byte;
+            auto text = write({nexus_gene("m", {"s1", "s2"}, {plain, odd})});
+            EXPECT_NE(text.find("\nFormat Datatype=" + datatype + " "), std::string::npos) << text;
+        }
+        SCOPED_TRACE(at);
+        std::string cut = plain;
+        cut[at] = ';';
+        testing::TempDir dir;
+        EXPECT_THROW(
+            nexus::stream_to_path(stream_of({nexus_gene("m", {"s1", "s2"}, {plain, cut})}), dir / "x.nex"),
+            FormatError);
+    }
+}
+
 TEST(NexusWriter, RefusesNucleotidesAndAminoAcidsInOneFile) {
     testing::TempDir dir;
     auto path = dir / "out.nex";
