@@ -1,6 +1,11 @@
 #include "library/files/file_bytes.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace loomset {
@@ -15,15 +20,50 @@ private:
     std::string data_;
 };
 
-// Read in one piece where the size is known, so nothing is cleared or copied on the way.
+// Read in one piece where the size is known, so nothing is cleared or copied on the way. A
+// large file gets memory of its own from the system, whose pages can go back one by one.
 class BufferBytes : public FileBytes {
 public:
-    BufferBytes(std::unique_ptr<char[]> data, std::size_t size) : data_(std::move(data)) {
-        bytes_ = std::string_view(data_.get(), size);
+    explicit BufferBytes(std::size_t capacity) : capacity_(capacity) {
+        if (capacity >= kMappedFrom) {
+            void* memory =
+                mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (memory == MAP_FAILED) throw std::bad_alloc();
+            data_ = static_cast<char*>(memory);
+            mapped_ = true;
+        } else {
+            heap_ = std::make_unique_for_overwrite<char[]>(capacity);
+            data_ = heap_.get();
+        }
+    }
+    BufferBytes(const BufferBytes&) = delete;
+    BufferBytes& operator=(const BufferBytes&) = delete;
+    ~BufferBytes() override {
+        if (mapped_) munmap(data_, capacity_);
+    }
+
+    char* data() { return data_; }
+    void set_size(std::size_t size) { bytes_ = std::string_view(data_, size); }
+
+    void release(std::size_t from, std::size_t to) const override {
+        if (!mapped_) return;
+        static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        const std::size_t first = (std::max(from, released_) + page - 1) / page * page;
+        const std::size_t last = std::min(to, bytes_.size()) / page * page;
+        if (first >= last) return;
+        // Advice only: where it fails, the memory stays until the file is let go.
+        madvise(data_ + first, last - first, MADV_DONTNEED);
+        released_ = last;
     }
 
 private:
-    std::unique_ptr<char[]> data_;
+    static constexpr std::size_t kMappedFrom = std::size_t{1} << 20;
+
+    std::size_t capacity_;
+    char* data_ = nullptr;
+    std::unique_ptr<char[]> heap_;
+    bool mapped_ = false;
+    mutable std::size_t released_ = 0;  // every whole page before it has gone back
 };
 
 }  // namespace
@@ -39,14 +79,17 @@ std::shared_ptr<const FileBytes> read_file_bytes(const PathLike& path) {
     if (expected == 0) return std::make_shared<TextBytes>(reader->read_all());
     // One byte more than expected shows a file that grew meanwhile; the rest is then read
     // the slow way.
-    auto data = std::make_unique_for_overwrite<char[]>(expected + 1);
+    auto buffer = std::make_shared<BufferBytes>(expected + 1);
     std::size_t size = 0;
     while (size <= expected) {
-        std::size_t got = reader->read(data.get() + size, expected + 1 - size);
-        if (got == 0) return std::make_shared<BufferBytes>(std::move(data), size);
+        std::size_t got = reader->read(buffer->data() + size, expected + 1 - size);
+        if (got == 0) {
+            buffer->set_size(size);
+            return buffer;
+        }
         size += got;
     }
-    std::string all(data.get(), size);
+    std::string all(buffer->data(), size);
     all += reader->read_all();
     return std::make_shared<TextBytes>(std::move(all));
 }

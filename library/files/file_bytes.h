@@ -16,6 +16,12 @@ public:
     virtual ~FileBytes() = default;
     std::string_view bytes() const { return bytes_; }
 
+    // Nothing reads the bytes before `to` again, except those before `from`, which kept texts
+    // point into. A reader that copies what it keeps (records over several lines) says so as
+    // it goes, and the memory of a large file's whole pages in between goes back to the
+    // system, so that reading it does not hold the file twice. Those bytes are then gone.
+    virtual void release(std::size_t /*from*/, std::size_t /*to*/) const {}
+
 protected:
     std::string_view bytes_;
 };

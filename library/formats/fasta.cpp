@@ -21,8 +21,13 @@ GeneSeries gene_from_path(const PathLike& path) {
     std::size_t parts = 0;
     std::size_t header_line = 0;
     std::size_t expected = 0;  // aligned files: every record as long as the one before
+    // Where texts are kept in the file's bytes: everything before the end of the last one
+    // stays. The bytes of joined records behind it are let go as reading moves on.
+    const char* const start = file->bytes().data();
+    std::size_t kept_until = 0;
     auto close_record = [&] {
         if (parts <= 1) {
+            if (!first.empty()) kept_until = static_cast<std::size_t>(first.data() + first.size() - start);
             expected = first.size();
             records.add_view(SampleKey{std::move(name)}, first, header_line);
         } else {
@@ -36,7 +41,10 @@ GeneSeries gene_from_path(const PathLike& path) {
     };
     while (lines.next(line)) {
         if (!line.empty() && line.front() == '>') {
-            if (open) close_record();
+            if (open) {
+                close_record();
+                file->release(kept_until, static_cast<std::size_t>(line.data() - start));
+            }
             open = true;
             header_line = lines.line_number();
             name.assign(rstrip(line.substr(1)));

@@ -194,6 +194,42 @@ TEST(GeneFormats, TextsShareOneBlockThatOutlivesTheReader) {
     }
 }
 
+// A large file whose wrapped records are joined gives back the memory behind them as reading
+// goes on; the one-line records kept in its bytes between them, before them and after them
+// must come through whole, whatever page they share with the bytes let go.
+TEST(GeneFormats, LargeFileMixingWrappedAndOneLineRecords) {
+    testing::TempDir dir;
+    std::string text = "preamble\n";
+    Entries expected;
+    std::uint32_t state = 20261218;
+    auto next_base = [&] {
+        state = state * 1664525u + 1013904223u;
+        return "ACGT"[state >> 30];
+    };
+    for (int record = 0; record < 400; ++record) {
+        std::string name = "s" + std::to_string(record);
+        std::string sequence;
+        // Lengths around and across the page size; every fifth record on one line.
+        for (int i = 0, length = 1000 + (record * 397) % 9000; i < length; ++i)
+            sequence.push_back(next_base());
+        text += ">" + name + "\n";
+        if (record % 5 == 0) {
+            text += sequence + "\n";
+        } else {
+            for (std::size_t at = 0; at < sequence.size(); at += 60)
+                text += sequence.substr(at, 60) + (record % 3 == 0 ? "\r\n" : "\n");
+        }
+        expected.push_back({name, sequence});
+    }
+    // A repeat of a wrapped record on one line, and of a one-line record wrapped.
+    text += ">" + expected[1].first + "\n" + expected[1].second + "\n";
+    text += ">" + expected[5].first + "\n" + expected[5].second.substr(0, 7) + "\n" +
+            expected[5].second.substr(7);
+    ASSERT_GT(text.size(), 2'000'000u);
+    auto path = dir.write("large.fas", text);
+    EXPECT_EQ(entries_of(fasta::gene_from_path(PathLike(path))), expected);
+}
+
 TEST(GeneFormats, MissingFileIsTheSystemsError) {
     testing::TempDir dir;
     for (const auto* io : {&kFasta, &kPhylip, &kAli}) {
