@@ -26,8 +26,10 @@ class BufferBytes : public FileBytes {
 public:
     explicit BufferBytes(std::size_t capacity) : capacity_(capacity) {
         if (capacity >= kMappedFrom) {
-            void* memory =
-                mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            // Every page is about to be filled: have them all at once rather than one fault
+            // at a time.
+            void* memory = mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                                MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
             if (memory == MAP_FAILED) throw std::bad_alloc();
             data_ = static_cast<char*>(memory);
             mapped_ = true;
