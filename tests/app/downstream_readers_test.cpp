@@ -55,10 +55,12 @@ protected:
                    ">Bombina_variegata\nAQTKQTAR\n");
         sources_["protein"] = dir_ / "protein";
         // RNA: U and no T.
-        dir_.write("rna/its2.fas", ">Rana_temporaria\nGCAUCG\n>Bufo_bufo\nGCAUCA\n>Hyla_arborea\nGCGUCG\n"
-                                   ">Bombina_variegata\nACAUCG\n");
-        dir_.write("rna/s16.fas", ">Rana_temporaria\nUUAGCC\n>Bufo_bufo\nUUAGCA\n>Hyla_arborea\nUCAGCC\n"
-                                  ">Bombina_variegata\nUUGGCC\n");
+        dir_.write("rna/its2.fas",
+                   ">Rana_temporaria\nGCAUCG\n>Bufo_bufo\nGCAUCA\n>Hyla_arborea\nGCGUCG\n"
+                   ">Bombina_variegata\nACAUCG\n");
+        dir_.write("rna/s16.fas",
+                   ">Rana_temporaria\nUUAGCC\n>Bufo_bufo\nUUAGCA\n>Hyla_arborea\nUCAGCC\n"
+                   ">Bombina_variegata\nUUGGCC\n");
         sources_["rna"] = dir_ / "rna";
         for (const auto& dataset : datasets()) {
             for (const char* format : {"nexus", "phylip"})
@@ -165,8 +167,8 @@ TEST_F(DownstreamReaders, BiopythonReadsNexusAndPhylip) {
             dir_);
         ASSERT_EQ(result.status, 0) << result.err;
         const std::string counts = std::to_string(d.samples) + " " + std::to_string(d.columns);
-        EXPECT_EQ(result.out, counts + " " + datatype(d, "protein", "rna", "dna") + " " + d.markers[0] +
-                                  " " + d.markers[1] + "\n" + counts + "\n" + counts + "\n");
+        EXPECT_EQ(result.out, counts + " " + datatype(d, "protein", "rna", "dna") + " " + d.markers[0] + " " +
+                                  d.markers[1] + "\n" + counts + "\n" + counts + "\n");
     }
 }
 
