@@ -32,7 +32,6 @@ public:
                                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
             if (memory == MAP_FAILED) throw std::bad_alloc();
             data_ = static_cast<char*>(memory);
-            mapped_ = true;
         } else {
             heap_ = std::make_unique_for_overwrite<char[]>(capacity);
             data_ = heap_.get();
@@ -41,14 +40,14 @@ public:
     BufferBytes(const BufferBytes&) = delete;
     BufferBytes& operator=(const BufferBytes&) = delete;
     ~BufferBytes() override {
-        if (mapped_) munmap(data_, capacity_);
+        if (mapped()) munmap(data_, capacity_);
     }
 
     char* data() { return data_; }
     void set_size(std::size_t size) { bytes_ = std::string_view(data_, size); }
 
     void release(std::size_t from, std::size_t to) const override {
-        if (!mapped_) return;
+        if (!mapped()) return;
         static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
         const std::size_t first = (std::max(from, released_) + page - 1) / page * page;
         const std::size_t last = std::min(to, bytes_.size()) / page * page;
@@ -61,10 +60,11 @@ public:
 private:
     static constexpr std::size_t kMappedFrom = std::size_t{1} << 20;
 
+    bool mapped() const { return !heap_; }
+
     std::size_t capacity_;
     char* data_ = nullptr;
-    std::unique_ptr<char[]> heap_;
-    bool mapped_ = false;
+    std::unique_ptr<char[]> heap_;      // small files; a large one is mapped
     mutable std::size_t released_ = 0;  // every whole page before it has gone back
 };
 

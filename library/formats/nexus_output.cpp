@@ -55,17 +55,19 @@ bool breaks_sequence(unsigned char c) {
     return c <= 0x20 || c == 0x7F || c == ';' || c == '[' || c == ']' || c == '\'';
 }
 
+// What a byte is in a sequence; a marker's bytes together say what its data are.
+enum : std::uint8_t { kNucleotide = 1, kAminoAcid = 2, kThymine = 4, kUracil = 8, kBreaks = 16 };
+
 // What a marker's letters say about its data: nucleotides when every letter is a
 // nucleotide code (IUPAC ambiguity codes included), amino acids as soon as one is not;
 // a marker without letters (only missing data) fits either. Of nucleotides, whether T and
 // U occur tells DNA from RNA.
-enum class Residues { None, Nucleotides, AminoAcids };
-
 struct ResidueScan {
-    Residues residues = Residues::None;
-    char witness = 0;  // the first letter that is no nucleotide code
-    bool thymine = false;
-    bool uracil = false;
+    std::uint8_t kinds = 0;  // of all its bytes, together
+    char witness = 0;        // the first letter that is no nucleotide code
+
+    bool amino_acids() const { return (kinds & kAminoAcid) != 0; }
+    bool nucleotides() const { return !amino_acids() && (kinds & kNucleotide) != 0; }
 };
 
 [[noreturn]] void refuse_sequence(const Series& column, std::size_t row, char bad, const PathLike& path) {
@@ -80,9 +82,7 @@ struct ResidueScan {
                                  ", which NEXUS cannot hold in a sequence");
 }
 
-enum : std::uint8_t { kNucleotide = 1, kAminoAcid = 2, kThymine = 4, kUracil = 8, kBreaks = 16 };
-
-// The kinds above of every byte value.
+// The kind of every byte value.
 const std::array<std::uint8_t, 256>& kind_table() {
     static const auto table = [] {
         std::array<std::uint8_t, 256> kinds{};
@@ -140,8 +140,7 @@ std::uint8_t kinds_in(std::string_view text) {
 // sample when one cannot be, and otherwise tells what the letters are.
 ResidueScan scan_sequences(const Series& column, const PathLike& path) {
     auto kind_of = [&kinds = kind_table()](char c) { return kinds[static_cast<unsigned char>(c)]; };
-    std::uint8_t seen = 0;
-    char witness = 0;
+    ResidueScan scan;
     for (std::size_t row = 0; row < column.size(); ++row) {
         std::string_view text = column.text(row);
         // The rare findings are looked up again in their row.
@@ -150,20 +149,11 @@ ResidueScan scan_sequences(const Series& column, const PathLike& path) {
             refuse_sequence(
                 column, row,
                 *std::find_if(text.begin(), text.end(), [&](char c) { return kind_of(c) == kBreaks; }), path);
-        if ((in_row & kAminoAcid) && !witness)
-            witness =
+        if ((in_row & kAminoAcid) && !scan.witness)
+            scan.witness =
                 *std::find_if(text.begin(), text.end(), [&](char c) { return kind_of(c) == kAminoAcid; });
-        seen |= in_row;
+        scan.kinds |= in_row;
     }
-    ResidueScan scan;
-    if (witness) {
-        scan.residues = Residues::AminoAcids;
-        scan.witness = witness;
-    } else if (seen & kNucleotide) {
-        scan.residues = Residues::Nucleotides;
-    }
-    scan.thymine = (seen & kThymine) != 0;
-    scan.uracil = (seen & kUracil) != 0;
     return scan;
 }
 
@@ -175,13 +165,11 @@ std::string datatype_of(const std::vector<std::pair<std::string, ResidueScan>>& 
                         const PathLike& path) {
     const std::pair<std::string, ResidueScan>* nucleotides = nullptr;
     const std::pair<std::string, ResidueScan>* amino_acids = nullptr;
-    bool thymine = false;
-    bool uracil = false;
+    std::uint8_t kinds = 0;
     for (const auto& marker : markers) {
-        if (marker.second.residues == Residues::Nucleotides && !nucleotides) nucleotides = &marker;
-        if (marker.second.residues == Residues::AminoAcids && !amino_acids) amino_acids = &marker;
-        thymine = thymine || marker.second.thymine;
-        uracil = uracil || marker.second.uracil;
+        if (marker.second.nucleotides() && !nucleotides) nucleotides = &marker;
+        if (marker.second.amino_acids() && !amino_acids) amino_acids = &marker;
+        kinds |= marker.second.kinds;
     }
     if (nucleotides && amino_acids)
         throw_format_error(path, "marker " + quote(nucleotides->first) + " holds nucleotides and marker " +
@@ -189,7 +177,7 @@ std::string datatype_of(const std::vector<std::pair<std::string, ResidueScan>>& 
                                      quote(std::string(1, amino_acids->second.witness)) +
                                      "); a NEXUS file holds one data type, so write them to separate files");
     if (amino_acids) return "Protein";
-    return uracil && !thymine ? "RNA" : "DNA";
+    return (kinds & kUracil) && !(kinds & kThymine) ? "RNA" : "DNA";
 }
 
 // Adds each character of `text`, upper-cased, to `set`.
