@@ -8,7 +8,7 @@ PACKAGES=(
     # build
     cmake ninja-build g++ pkg-config clang-format
     # core libraries
-    libzip-dev libutf8proc-dev nlohmann-json3-dev
+    libzip-dev libarchive-dev libutf8proc-dev nlohmann-json3-dev
     # allocator of the programs
     libmimalloc-dev
     # tests and benchmarks; the tests open our outputs in IQ-TREE, MrBayes and Biopython

@@ -4,23 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <future>
-#include <map>
+
+#include "library/files/container.h"
+#include "library/files/tar_archive.h"
 
 namespace loomset {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Line reads for the tests: small buffer, since only the first lines are looked at.
-LineReader open_lines(const PathLike& path) {
-    return LineReader(open_read(path), 1 << 14);
-}
 
 bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -35,53 +30,63 @@ bool is_blank(std::string_view line) {
     return true;
 }
 
-// Whether the first line of the file is followed by a line end (rather than the end of file).
-bool first_line_has_end(const PathLike& path) {
-    auto reader = open_read(path);
-    std::array<char, 1 << 14> buffer;
-    for (;;) {
-        std::size_t n = reader->read(buffer.data(), buffer.size());
-        if (n == 0) return false;
-        for (std::size_t i = 0; i < n; ++i)
-            if (buffer[i] == '\n' || buffer[i] == '\r') return true;
+// The whole lines of `head`: everything when it is the whole file, else up to its last line end.
+std::string_view whole_lines(const Head& head) {
+    if (head.complete) return head.bytes;
+    auto end = head.bytes.find_last_of("\r\n");
+    return end == std::string_view::npos ? std::string_view() : head.bytes.substr(0, end + 1);
+}
+
+// The first line of the head and whether a line end follows it; nothing when the head ends
+// inside it.
+std::optional<std::pair<std::string_view, bool>> first_line(const Head& head) {
+    auto end = head.bytes.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
+        if (!head.complete) return std::nullopt;
+        return std::make_pair(head.bytes, false);
     }
+    return std::make_pair(head.bytes.substr(0, end), true);
+}
+
+// The first line that `skip` does not pass over decides through `decide`.
+template <typename Skip, typename Decide>
+std::optional<bool> first_other_line(const Head& head, Skip skip, Decide decide) {
+    LineReader lines(whole_lines(head));
+    std::string_view line;
+    while (lines.next(line)) {
+        if (skip(line)) continue;
+        return decide(line);
+    }
+    if (head.complete) return false;
+    return std::nullopt;
 }
 
 }  // namespace
 
-bool isNexusFile(const PathLike& path) {
-    auto reader = open_read(path);
-    char head[6];
-    std::size_t got = 0;
-    while (got < sizeof head) {
-        std::size_t n = reader->read(head + got, sizeof head - got);
-        if (n == 0) break;
-        got += n;
-    }
-    if (got != sizeof head) return false;
+std::optional<bool> nexus_head(const Head& head) {
+    if (head.bytes.size() < 6) return head.complete ? std::optional<bool>(false) : std::nullopt;
     // Letter case does not matter to NEXUS readers; several programs write "#nexus".
-    for (char& c : head)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return std::memcmp(head, "#NEXUS", sizeof head) == 0;
+    char text[6];
+    for (std::size_t i = 0; i < 6; ++i) {
+        char c = head.bytes[i];
+        text[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return std::memcmp(text, "#NEXUS", sizeof text) == 0;
 }
 
 // The first line that is not blank must begin with ">". Looking past leading blank lines
 // keeps a FASTA file that starts with an empty line from being taken as ALI, whose reader
 // would keep only the first line of every wrapped sequence.
-bool isFastaFile(const PathLike& path) {
-    auto lines = open_lines(path);
-    std::string_view line;
-    while (lines.next(line)) {
-        if (is_blank(line)) continue;
-        return line.front() == '>';
-    }
-    return false;
+std::optional<bool> fasta_head(const Head& head) {
+    return first_other_line(
+        head, [](std::string_view line) { return is_blank(line); },
+        [](std::string_view line) { return line.front() == '>'; });
 }
 
-bool isPhylipFile(const PathLike& path) {
-    auto lines = open_lines(path);
-    std::string_view line;
-    if (!lines.next(line)) return false;
+std::optional<bool> phylip_head(const Head& head) {
+    auto first = first_line(head);
+    if (!first) return std::nullopt;
+    std::string_view line = first->first;
     std::size_t i = 0;
     const std::size_t n = line.size();
     while (i < n && is_space(line[i]))
@@ -105,10 +110,10 @@ bool isPhylipFile(const PathLike& path) {
 
 // One or more non-empty fields each followed by a tab, then a non-empty last field. The line
 // end counts as part of the last field, as the test reads lines with their line end.
-bool isTabFile(const PathLike& path) {
-    auto lines = open_lines(path);
-    std::string_view line;
-    if (!lines.next(line)) return false;
+std::optional<bool> tab_head(const Head& head) {
+    auto first = first_line(head);
+    if (!first) return std::nullopt;
+    auto [line, has_end] = *first;
     std::size_t fields = 0;
     std::size_t pos = 0;
     for (;;) {
@@ -121,107 +126,107 @@ bool isTabFile(const PathLike& path) {
     if (fields == 0) return false;
     if (pos < line.size()) return true;
     // The line ends with a tab: its last field is the line end alone, if there is one.
-    return first_line_has_end(path);
+    return has_end;
 }
 
-bool isAliFile(const PathLike& path) {
-    auto lines = open_lines(path);
-    std::string_view line;
-    while (lines.next(line)) {
-        if (line.empty() || line.front() == '#') continue;
-        return line.front() == '>';
+std::optional<bool> ali_head(const Head& head) {
+    return first_other_line(
+        head, [](std::string_view line) { return line.empty() || line.front() == '#'; },
+        [](std::string_view line) { return line.front() == '>'; });
+}
+
+namespace {
+
+// The first bytes of a file: enough for every test but the rare file whose first lines are
+// longer, which is then read whole.
+constexpr std::size_t kHeadSize = 1 << 13;
+// A tar archive's members are looked at as it is decompressed, where reading a member whole
+// is no cheaper than reading much of it.
+constexpr std::size_t kTarHeadSize = 1 << 20;
+
+// Up to `size` first bytes of what `reader` reads.
+std::string read_up_to(ByteReader& reader, std::size_t size) {
+    std::string bytes(size, '\0');
+    std::size_t got = 0;
+    while (got < size) {
+        std::size_t n = reader.read(bytes.data() + got, size - got);
+        if (n == 0) break;
+        got += n;
     }
-    return false;
+    bytes.resize(got);
+    return bytes;
+}
+
+// Runs `test` on the first bytes of the file, and on the whole file when those do not decide.
+bool file_passes(const PathLike& path, HeadTest test) {
+    auto reader = open_read(path);
+    std::string bytes = read_up_to(*reader, kHeadSize);
+    if (auto decided = test(Head{bytes, bytes.size() < kHeadSize})) return *decided;
+    bytes += reader->read_all();
+    return test(Head{bytes, true}).value_or(false);
+}
+
+}  // namespace
+
+bool isNexusFile(const PathLike& path) {
+    return file_passes(path, nexus_head);
+}
+bool isFastaFile(const PathLike& path) {
+    return file_passes(path, fasta_head);
+}
+bool isPhylipFile(const PathLike& path) {
+    return file_passes(path, phylip_head);
+}
+bool isTabFile(const PathLike& path) {
+    return file_passes(path, tab_head);
+}
+bool isAliFile(const PathLike& path) {
+    return file_passes(path, ali_head);
+}
+
+std::optional<FileFormat> format_of_head(const Head& head, bool& undecided) {
+    undecided = false;
+    for (const auto& [format, test] : head_tests()) {
+        auto decided = test(head);
+        if (!decided) {
+            undecided = true;
+            return std::nullopt;
+        }
+        if (*decided) return format;
+    }
+    return std::nullopt;
+}
+
+std::optional<FileFormat> file_format(const PathLike& path) {
+    auto reader = open_read(path);
+    std::string bytes = read_up_to(*reader, kHeadSize);
+    bool undecided = false;
+    auto format = format_of_head(Head{bytes, bytes.size() < kHeadSize}, undecided);
+    if (!undecided) return format;
+    bytes += reader->read_all();
+    return format_of_head(Head{bytes, true}, undecided);
+}
+
+const std::vector<std::pair<FileFormat, HeadTest>>& head_tests() {
+    static const std::vector<std::pair<FileFormat, HeadTest>> tests = {
+        {FileFormat::Nexus, nexus_head}, {FileFormat::Fasta, fasta_head}, {FileFormat::Phylip, phylip_head},
+        {FileFormat::Tab, tab_head},     {FileFormat::Ali, ali_head},
+    };
+    return tests;
 }
 
 }  // namespace loomset
 
 namespace loomset {
 
-namespace {
-
-FormatTests make_single_file_tests() {
-    return {
+const FormatTests& format_tests(FileType) {
+    // A folder or archive is judged member by member with the tests of single files.
+    static const FormatTests tests = {
         {FileFormat::Nexus, isNexusFile},   {FileFormat::Fasta, isFastaFile},
         {FileFormat::Phylip, isPhylipFile}, {FileFormat::Tab, isTabFile},
         {FileFormat::Ali, isAliFile},
     };
-}
-
-std::vector<PathLike> children_of(const PathLike& container) {
-    std::vector<PathLike> children;
-    if (auto* dir = std::get_if<fs::path>(&container)) {
-        if (fs::is_directory(*dir)) {
-            for (const auto& entry : fs::directory_iterator(*dir))
-                children.emplace_back(entry.path());
-        } else {
-            // A zip file given by its filesystem path.
-            for (auto& child : ZipPath(*dir).iterdir())
-                children.emplace_back(std::move(child));
-        }
-    } else {
-        for (auto& child : std::get<ZipPath>(container).iterdir())
-            children.emplace_back(std::move(child));
-    }
-    return children;
-}
-
-// Whether the children from `first` up to `last` pass, in order: the first that fails or
-// cannot be read decides. `stop` asks to give up early (the outcome then does not count).
-bool children_pass(bool (*test)(const PathLike&), const std::vector<PathLike>& children, std::size_t first,
-                   std::size_t last, const std::atomic<bool>& stop) {
-    for (std::size_t i = first; i < last && !stop.load(std::memory_order_relaxed); ++i)
-        if (!path_is_file(children[i]) || !test(children[i])) return false;
-    return true;
-}
-
-FormatTest container_test(bool (*test)(const PathLike&)) {
-    return [test](const PathLike& container) {
-        auto children = children_of(container);
-        std::atomic<bool> stop = false;
-        // A folder may hold thousands of files, each opened and read: a second thread tests
-        // the later half. The outcome stays that of testing in order. Zip entries share one
-        // archive handle and are tested on this thread alone.
-        constexpr std::size_t kShared = 64;
-        if (children.size() < kShared || !std::holds_alternative<fs::path>(children.front()))
-            return children_pass(test, children, 0, children.size(), stop);
-        const std::size_t half = children.size() / 2;
-        // Leaving early (the earlier half decides) stops the later half; the future of
-        // std::async waits for it when it goes out of scope.
-        auto later = std::async(std::launch::async,
-                                [&] { return children_pass(test, children, half, children.size(), stop); });
-        bool earlier = false;
-        try {
-            earlier = children_pass(test, children, 0, half, stop);
-        } catch (...) {
-            stop = true;
-            throw;
-        }
-        if (!earlier) {
-            stop = true;
-            return false;
-        }
-        return later.get();
-    };
-}
-
-FormatTests make_container_tests() {
-    return {
-        {FileFormat::Fasta, container_test(isFastaFile)},
-        {FileFormat::Phylip, container_test(isPhylipFile)},
-        {FileFormat::Ali, container_test(isAliFile)},
-    };
-}
-
-}  // namespace
-
-const FormatTests& format_tests(FileType type) {
-    static const std::map<FileType, FormatTests> registry = {
-        {FileType::File, make_single_file_tests()},
-        {FileType::Directory, make_container_tests()},
-        {FileType::ZipArchive, make_container_tests()},
-    };
-    return registry.at(type);
+    return tests;
 }
 
 bool has_zip_structure(const fs::path& path) {
@@ -271,15 +276,50 @@ FileType autodetect_type(const fs::path& path) {
     auto status = fs::status(path, ec);
     if (!fs::exists(status)) throw FileNotFound(path);
     if (fs::is_directory(status)) return FileType::Directory;
-    if (fs::is_regular_file(status)) return has_zip_structure(path) ? FileType::ZipArchive : FileType::File;
+    if (fs::is_regular_file(status)) {
+        if (has_zip_structure(path)) return FileType::ZipArchive;
+        if (has_tar_structure(path)) return FileType::TarArchive;
+        return FileType::File;
+    }
     throw UnknownFileType(path);
 }
 
+// A folder or archive takes the format of its first member that holds sequence data, in
+// reading order (each member is still read by its own format). One without members is taken
+// as FASTA; one whose members are all skipped has no format.
+FileFormat container_format(const fs::path& path, FileType type) {
+    std::optional<FileFormat> found;
+    bool any = false;
+    if (type == FileType::TarArchive) {
+        scan_tar_heads(path, kTarHeadSize,
+                       [&](const std::string& name, std::string_view bytes, bool complete) {
+                           any = true;
+                           if (is_hidden_member(name)) return true;
+                           bool undecided = false;
+                           found = format_of_head(Head{bytes, complete}, undecided);
+                           // Only a member whose first lines outgrow a megabyte gets here; the format found
+                           // names the container alone, each member is judged whole when it is read.
+                           if (undecided) found = FileFormat::Fasta;
+                           return !found;
+                       });
+    } else {
+        PathLike root = path;
+        if (type == FileType::ZipArchive) root = ZipPath(path);
+        auto listing = list_container(root);
+        any = !listing.files.empty() || !listing.skipped.empty();
+        for (const auto& member : listing.files) {
+            found = file_format(member.path);
+            if (found) break;
+        }
+    }
+    if (found) return *found;
+    if (!any) return FileFormat::Fasta;
+    throw UnknownFileFormat(path);
+}
+
 FileFormat autodetect_format(const fs::path& path, FileType type) {
-    PathLike target = path;
-    if (type == FileType::ZipArchive) target = ZipPath(path);
-    for (const auto& [format, test] : format_tests(type))
-        if (test(target)) return format;
+    if (type != FileType::File) return container_format(path, type);
+    if (auto format = file_format(PathLike(path))) return *format;
     throw UnknownFileFormat(path);
 }
 

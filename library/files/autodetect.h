@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,28 @@ public:
     const char* kind() const noexcept override { return "UnknownFileFormat"; }
 };
 
+// The first bytes of a file, and whether they are all of it.
+struct Head {
+    std::string_view bytes;
+    bool complete;
+};
+// A format test over the first bytes: true or false, or nothing when the bytes end before the
+// test can decide.
+using HeadTest = std::optional<bool> (*)(const Head& head);
+std::optional<bool> nexus_head(const Head& head);
+std::optional<bool> fasta_head(const Head& head);
+std::optional<bool> phylip_head(const Head& head);
+std::optional<bool> tab_head(const Head& head);
+std::optional<bool> ali_head(const Head& head);
+// The tests of a single file, in the order they are tried.
+const std::vector<std::pair<FileFormat, HeadTest>>& head_tests();
+// The first format whose test passes; nothing when none does, or (`undecided`) when a test
+// needs more of the file.
+std::optional<FileFormat> format_of_head(const Head& head, bool& undecided);
+// The format of a single file by its content, reading its first bytes once (all of it only
+// when they do not decide); nothing when it holds no sequence format.
+std::optional<FileFormat> file_format(const PathLike& path);
+
 // Single-file format tests. A file that cannot be opened or read lets its OSError through.
 bool isNexusFile(const PathLike& path);
 bool isFastaFile(const PathLike& path);
@@ -56,7 +80,8 @@ bool isAliFile(const PathLike& path);
 using FormatTest = std::function<bool(const PathLike&)>;
 using FormatTests = std::vector<std::pair<FileFormat, FormatTest>>;
 
-// The registered tests of a container type, in the order they are tried.
+// The registered tests, in the order they are tried. Folders and archives are judged member
+// by member with the tests of single files.
 const FormatTests& format_tests(FileType type);
 
 // True when the file ends with a valid zip end-of-central-directory record.

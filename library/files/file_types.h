@@ -7,7 +7,8 @@
 
 namespace loomset {
 
-enum class FileType : std::uint8_t { File, Directory, ZipArchive };
+// TarArchive (tar, also compressed) is read only; outputs are files, folders or zip archives.
+enum class FileType : std::uint8_t { File, Directory, ZipArchive, TarArchive };
 
 enum class FileFormat : std::uint8_t {
     Tab,
@@ -51,10 +52,11 @@ struct FileFormatInfo {
     bool timestamp;
 };
 
-inline constexpr std::array<FileTypeInfo, 3> kFileTypes{{
+inline constexpr std::array<FileTypeInfo, 4> kFileTypes{{
     {FileType::File, "File", "Single File", ""},
     {FileType::Directory, "Directory", "Directory", ""},
     {FileType::ZipArchive, "ZipArchive", "Zip Archive", ".zip"},
+    {FileType::TarArchive, "TarArchive", "Tar Archive", ".tar"},
 }};
 
 inline constexpr std::array<FileFormatInfo, 23> kFileFormats{{
@@ -122,6 +124,8 @@ constexpr std::string_view get_extension(FileType type, FileFormat format) {
             return "";
         case FileType::ZipArchive:
             return ".zip";
+        case FileType::TarArchive:
+            return ".tar";
     }
     return "";
 }

@@ -37,8 +37,10 @@ constexpr zip_uint16_t kDosDate1980 = (0 << 9) | (1 << 5) | 1;
 
 struct ZipArchive::Impl {
     zip_t* zip = nullptr;
-    std::vector<std::string> names;  // entries in archive order, kept current while writing
-    std::vector<fs::path> staged;    // temporary files that hold entries until the archive closes
+    std::vector<std::string> names;     // entries in archive order, kept current while writing
+    std::vector<fs::path> staged;       // temporary files that hold entries until the archive closes
+    std::vector<std::string> contents;  // the entries' bytes, for an archive held in memory
+    bool in_memory = false;
 
     void remove_staged() {
         for (const auto& file : staged) {
@@ -56,7 +58,9 @@ std::shared_ptr<ZipArchive> ZipArchive::open(const fs::path& path, Mode mode) {
     int flags = 0;
     switch (mode) {
         case Mode::Read:
-            flags = ZIP_RDONLY | ZIP_CHECKCONS;
+            // No consistency check: archives made on a Mac (data descriptors, __MACOSX
+            // entries) fail libzip's strictest one, yet every common tool reads them.
+            flags = ZIP_RDONLY;
             break;
         case Mode::Write:
             flags = ZIP_CREATE | ZIP_TRUNCATE;
@@ -78,6 +82,17 @@ std::shared_ptr<ZipArchive> ZipArchive::open(const fs::path& path, Mode mode) {
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive->impl_->zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         archive->impl_->names.emplace_back(name ? name : "");
+    }
+    return archive;
+}
+
+std::shared_ptr<ZipArchive> ZipArchive::from_memory(
+    const fs::path& path, std::vector<std::pair<std::string, std::string>> entries) {
+    std::shared_ptr<ZipArchive> archive(new ZipArchive(path, Mode::Read));
+    archive->impl_->in_memory = true;
+    for (auto& [name, bytes] : entries) {
+        archive->impl_->names.push_back(std::move(name));
+        archive->impl_->contents.push_back(std::move(bytes));
     }
     return archive;
 }
@@ -117,8 +132,32 @@ private:
 
 }  // namespace
 
+namespace {
+
+class MemoryReader : public ByteReader {
+public:
+    explicit MemoryReader(std::string_view bytes) : rest_(bytes) {}
+    std::size_t read(char* buffer, std::size_t size) override {
+        std::size_t n = std::min(size, rest_.size());
+        std::memcpy(buffer, rest_.data(), n);
+        rest_.remove_prefix(n);
+        return n;
+    }
+
+private:
+    std::string_view rest_;
+};
+
+}  // namespace
+
 std::unique_ptr<ByteReader> ZipArchive::open_entry(const std::string& name) const {
     std::string where = (path_ / name).string();
+    if (impl_->in_memory) {
+        auto at = std::find(impl_->names.begin(), impl_->names.end(), name);
+        if (at == impl_->names.end()) throw OSError(std::string(std::strerror(ENOENT)) + ": '" + where + "'");
+        return std::make_unique<MemoryReader>(
+            impl_->contents[static_cast<std::size_t>(at - impl_->names.begin())]);
+    }
     if (!impl_->zip) throw OSError("Archive is closed: '" + where + "'");
     zip_int64_t index = zip_name_locate(impl_->zip, name.c_str(), 0);
     if (index < 0) throw OSError(std::string(std::strerror(ENOENT)) + ": '" + where + "'");

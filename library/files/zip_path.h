@@ -1,10 +1,11 @@
 #pragma once
-// Paths inside zip archives, so readers and writers treat an archive like a folder.
-// Only the entries at the archive's root are used by the formats; deeper names work too.
+// Paths inside zip archives, so readers and writers treat an archive like a folder. The
+// members of a tar archive are read the same way, from memory.
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/files/byte_io.h"
@@ -21,6 +22,10 @@ public:
     // Append opens an existing archive (or creates one) to add entries.
     // Fails with OSError naming the path.
     static std::shared_ptr<ZipArchive> open(const std::filesystem::path& path, Mode mode = Mode::Read);
+    // A read-only archive whose entries (name, bytes) are held in memory: the members of a
+    // tar archive, decompressed, read like a zip archive's entries.
+    static std::shared_ptr<ZipArchive> from_memory(const std::filesystem::path& path,
+                                                   std::vector<std::pair<std::string, std::string>> entries);
 
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;

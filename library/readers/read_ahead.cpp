@@ -62,7 +62,7 @@ private:
 
 class ReadAhead : public std::enable_shared_from_this<ReadAhead> {
 public:
-    ReadAhead(std::size_t count, std::function<GeneSeries(std::size_t)> parse, std::size_t depth,
+    ReadAhead(std::size_t count, std::function<std::vector<GeneSeries>(std::size_t)> parse, std::size_t depth,
               std::size_t workers)
         : count_(count),
           parse_(std::move(parse)),
@@ -81,6 +81,22 @@ public:
     }
 
     std::optional<GeneSeries> next() {
+        // The genes of one item are handed out one at a time, in order.
+        while (pending_.empty()) {
+            auto genes = next_item();
+            if (!genes) return std::nullopt;
+            pending_ = std::move(*genes);
+            std::reverse(pending_.begin(), pending_.end());
+        }
+        GeneSeries gene = std::move(pending_.back());
+        pending_.pop_back();
+        return gene;
+    }
+
+private:
+    using Result = std::variant<std::monostate, std::vector<GeneSeries>, std::exception_ptr>;
+
+    std::optional<std::vector<GeneSeries>> next_item() {
         Result result;
         {
             std::unique_lock lock(mutex_);
@@ -102,11 +118,8 @@ public:
         }
         changed_.notify_all();
         if (auto* error = std::get_if<std::exception_ptr>(&result)) std::rethrow_exception(*error);
-        return std::move(std::get<GeneSeries>(result));
+        return std::move(std::get<std::vector<GeneSeries>>(result));
     }
-
-private:
-    using Result = std::variant<std::monostate, GeneSeries, std::exception_ptr>;
 
     void run() {
         for (;;) {
@@ -137,7 +150,8 @@ private:
     }
 
     const std::size_t count_;
-    const std::function<GeneSeries(std::size_t)> parse_;
+    const std::function<std::vector<GeneSeries>(std::size_t)> parse_;
+    std::vector<GeneSeries> pending_;  // the rest of the item being handed out, last first (consumer only)
     const std::size_t depth_;
     const std::size_t workers_;
 
@@ -168,6 +182,19 @@ private:
 
 GeneStream::Generator read_ahead(std::size_t count, std::function<GeneSeries(std::size_t)> parse,
                                  std::size_t depth, std::size_t workers) {
+    return read_ahead_each(
+        count,
+        [parse = std::move(parse)](std::size_t i) {
+            std::vector<GeneSeries> genes;
+            genes.push_back(parse(i));
+            return genes;
+        },
+        depth, workers);
+}
+
+GeneStream::Generator read_ahead_each(std::size_t count,
+                                      std::function<std::vector<GeneSeries>(std::size_t)> parse,
+                                      std::size_t depth, std::size_t workers) {
     auto state =
         std::make_shared<StopOnDrop>(std::make_shared<ReadAhead>(count, std::move(parse), depth, workers));
     return [state]() { return (**state).next(); };

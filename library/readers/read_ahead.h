@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "library/model/gene_stream.h"
 
@@ -20,5 +21,9 @@ namespace loomset {
 // be safe to call on several threads at once.
 GeneStream::Generator read_ahead(std::size_t count, std::function<GeneSeries(std::size_t)> parse,
                                  std::size_t depth = 2, std::size_t workers = 1);
+// The same where an item holds any number of genes (none, or several), handed out in order.
+GeneStream::Generator read_ahead_each(std::size_t count,
+                                      std::function<std::vector<GeneSeries>(std::size_t)> parse,
+                                      std::size_t depth = 2, std::size_t workers = 1);
 
 }  // namespace loomset

@@ -1,7 +1,12 @@
 #include "library/readers/readers.h"
 
+#include <algorithm>
+
 #include "library/files/autodetect.h"
+#include "library/files/container.h"
+#include "library/files/file_bytes.h"
 #include "library/files/registry.h"
+#include "library/files/tar_archive.h"
 #include "library/formats/gene_io.h"
 #include "library/formats/nexus.h"
 #include "library/formats/tab.h"
@@ -9,6 +14,7 @@
 #include "library/operators/sequences.h"
 #include "library/operators/validation.h"
 #include "library/readers/read_ahead.h"
+#include "library/util/output.h"
 
 namespace loomset {
 
@@ -38,53 +44,146 @@ GeneSeries without_spaces(GeneSeries gene) {
     return *OpTranslateSequences(spaces).call(gene);
 }
 
-// FASTA, PHYLIP and ALI, in a single file, a folder or a zip archive.
+// FASTA, PHYLIP and ALI in a single file.
 class GeneReader : public FileReader {
 public:
-    GeneReader(FileType type, FileFormat format) : type_(type), io_(gene_io(format)) {}
-    FileType type() const override { return type_; }
+    explicit GeneReader(FileFormat format) : io_(gene_io(format)) {}
+    FileType type() const override { return FileType::File; }
     FileFormat format() const override { return io_.format; }
 
 protected:
-    // The spaces go as each gene is parsed, on the thread that parses it (see read_ahead).
+    // The spaces go as the gene is parsed.
     GeneStream apply_filter(GeneStream stream) override { return stream.pipe(OpCheckValidInput()); }
 
     GeneStream::Generator read(const fs::path& path) override {
-        auto parse = io_.gene_from_path;
-        auto from_path = [parse](const PathLike& p) { return without_spaces(parse(p)); };
-        switch (type_) {
-            case FileType::File: {
-                auto gene = std::make_shared<std::optional<GeneSeries>>(from_path(PathLike(path)));
-                return [gene]() {
-                    auto out = std::move(*gene);
-                    gene->reset();
-                    return out;
-                };
-            }
-            case FileType::Directory: {
-                // Entries in the order the file system lists them.
-                auto entries = std::make_shared<std::vector<fs::path>>();
-                for (const auto& entry : fs::directory_iterator(path))
-                    entries->push_back(entry.path());
-                // Files are independent: two threads parse them while the consumer works.
-                return read_ahead(
-                    entries->size(),
-                    [entries, from_path](std::size_t i) { return from_path(PathLike((*entries)[i])); }, 3, 2);
-            }
-            case FileType::ZipArchive: {
-                // Only the background thread touches the archive once reading starts.
-                auto entries = std::make_shared<std::vector<ZipPath>>(ZipPath(path).iterdir());
-                return read_ahead(entries->size(), [entries, from_path](std::size_t i) {
-                    return from_path(PathLike((*entries)[i]));
-                });
-            }
-        }
-        throw InternalError("unknown container");
+        auto gene =
+            std::make_shared<std::optional<GeneSeries>>(without_spaces(io_.gene_from_path(PathLike(path))));
+        return [gene]() {
+            auto out = std::move(*gene);
+            gene->reset();
+            return out;
+        };
     }
 
 private:
-    FileType type_;
     const GeneIO& io_;
+};
+
+// Whether `text` holds `word` (lower case) in any letter case.
+bool holds_word(std::string_view text, std::string_view word) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::search(text.begin(), text.end(), word.begin(), word.end(),
+                       [&](char a, char b) { return lower(a) == b; }) != text.end();
+}
+
+// The genes of one member of a folder or archive, read by the format its content shows;
+// nothing for a member that holds no sequence data.
+std::vector<GeneSeries> member_genes(const PathLike& path, std::optional<FileFormat>& format) {
+    format = file_format(path);
+    std::vector<GeneSeries> genes;
+    if (!format) return genes;
+    switch (*format) {
+        case FileFormat::Fasta:
+        case FileFormat::Phylip:
+        case FileFormat::Ali:
+            genes.push_back(without_spaces(gene_io(*format).gene_from_path(path)));
+            break;
+        case FileFormat::Nexus:
+            // Tree files of an earlier analysis are NEXUS too: without a matrix there is
+            // nothing to read, nor to warn about.
+            if (!holds_word(read_file_bytes(path)->bytes(), "matrix")) break;
+            for (auto& gene : nexus::stream_from_path(path))
+                genes.push_back(without_spaces(std::move(gene)));
+            break;
+        case FileFormat::Tab:
+            for (auto& gene : tab::stream_from_path(path))
+                genes.push_back(without_spaces(std::move(gene)));
+            break;
+        default:
+            throw InternalError("no reader for a member's format");
+    }
+    return genes;
+}
+
+// A folder, zip or tar archive: every member is recognised by its own content, so one
+// container may mix formats. Members that hold no sequence data are left out, with one
+// warning that lists them when the stream ends.
+class ContainerReader : public FileReader {
+public:
+    ContainerReader(FileType type, FileFormat format) : type_(type), format_(format) {}
+    FileType type() const override { return type_; }
+    FileFormat format() const override { return format_; }
+
+protected:
+    GeneStream apply_filter(GeneStream stream) override { return stream.pipe(OpCheckValidInput()); }
+
+    GeneStream::Generator read(const fs::path& path) override {
+        PathLike root = path;
+        // Files are independent and a tar archive is held in memory: two threads parse them
+        // while the consumer works. Zip entries share one archive handle and one thread.
+        std::size_t workers = 2;
+        if (type_ == FileType::ZipArchive) {
+            root = ZipPath(path);
+            workers = 1;
+        } else if (type_ == FileType::TarArchive) {
+            root = ZipPath(read_tar_archive(path));
+        }
+        struct State {
+            ContainerListing listing;
+            std::vector<std::optional<FileFormat>> formats;  // per member, once read
+            std::vector<char> empty;                         // per member: read to no gene
+            std::shared_ptr<ContainerReport> report;
+            std::string name;
+            bool reported = false;
+        };
+        auto state = std::make_shared<State>();
+        state->listing = list_container(root);
+        state->formats.resize(state->listing.files.size());
+        state->empty.resize(state->listing.files.size());
+        state->report = report_;
+        state->name = path.filename().string();
+        // Each member is written by one worker and read after the stream has ended.
+        auto next = read_ahead_each(
+            state->listing.files.size(),
+            [state](std::size_t i) {
+                auto genes = member_genes(state->listing.files[i].path, state->formats[i]);
+                state->empty[i] = genes.empty();
+                return genes;
+            },
+            3, workers);
+        return [state, next]() -> std::optional<GeneSeries> {
+            if (auto gene = next()) return gene;
+            if (!state->reported) {
+                state->reported = true;
+                finish(*state);
+            }
+            return std::nullopt;
+        };
+    }
+
+private:
+    template <typename State>
+    static void finish(State& state) {
+        auto& report = *state.report;
+        report.skipped = state.listing.skipped;
+        for (std::size_t i = 0; i < state.listing.files.size(); ++i) {
+            if (state.empty[i])
+                report.skipped.push_back(state.listing.files[i].name);
+            else if (auto format = state.formats[i];
+                     format && std::ranges::find(report.formats, *format) == report.formats.end())
+                report.formats.push_back(*format);
+        }
+        if (report.skipped.empty()) return;
+        std::string line = "Warning: skipped " + std::to_string(report.skipped.size()) +
+                           (report.skipped.size() == 1 ? " entry" : " entries") + " of " + state.name +
+                           " that hold no sequence data: ";
+        for (std::size_t i = 0; i < report.skipped.size(); ++i)
+            line += (i ? ", " : "") + report.skipped[i];
+        print(line);
+    }
+
+    FileType type_;
+    FileFormat format_;
 };
 
 // Hands out the genes of an already parsed stream one at a time.
@@ -142,9 +241,13 @@ using LoaderFactory = std::function<std::unique_ptr<FileLoader>()>;
 const Registry<ReaderFactory>& reader_registry() {
     static const auto registry = [] {
         Registry<ReaderFactory> r;
-        for (FileType type : {FileType::File, FileType::Directory, FileType::ZipArchive}) {
-            for (FileFormat format : {FileFormat::Fasta, FileFormat::Phylip, FileFormat::Ali})
-                r[type][format] = [type, format] { return std::make_unique<GeneReader>(type, format); };
+        for (FileFormat format : {FileFormat::Fasta, FileFormat::Phylip, FileFormat::Ali})
+            r[FileType::File][format] = [format] { return std::make_unique<GeneReader>(format); };
+        // A container is read member by member whatever format its first member gave it.
+        for (FileType type : {FileType::Directory, FileType::ZipArchive, FileType::TarArchive}) {
+            for (FileFormat format :
+                 {FileFormat::Fasta, FileFormat::Phylip, FileFormat::Ali, FileFormat::Nexus, FileFormat::Tab})
+                r[type][format] = [type, format] { return std::make_unique<ContainerReader>(type, format); };
         }
         r[FileType::File][FileFormat::Nexus] = [] { return std::make_unique<NexusFileReader>(); };
         r[FileType::File][FileFormat::Tab] = [] {

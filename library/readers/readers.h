@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "library/files/file_types.h"
 #include "library/files/path_like.h"
@@ -40,6 +41,14 @@ public:
     FileFormat format;
 };
 
+// What a folder or archive reader found beside its markers, complete once its stream has
+// ended: the entries it left out (relative names, "/" after a folder) and the formats of the
+// members it read, in the order first met.
+struct ContainerReport {
+    std::vector<std::string> skipped;
+    std::vector<FileFormat> formats;
+};
+
 class FileReader : public ConfigurableCallable {
 public:
     virtual FileType type() const = 0;
@@ -49,6 +58,8 @@ public:
     GeneStream operator()(const std::filesystem::path& path);
     // Deletes every space (U+0020 only) from every sequence, then validates each gene.
     static GeneStream filter(GeneStream stream);
+    // Filled by the readers of folders and archives when the stream of their last read ends.
+    std::shared_ptr<const ContainerReport> report() const { return report_; }
 
 protected:
     // The genes of `path`; single files, NEXUS and tab files are parsed here, folder and
@@ -57,6 +68,8 @@ protected:
     // What operator() applies to the stream of read(): filter(), unless the reader already
     // deletes the spaces as it parses.
     virtual GeneStream apply_filter(GeneStream stream) { return filter(std::move(stream)); }
+
+    std::shared_ptr<ContainerReport> report_ = std::make_shared<ContainerReport>();
 };
 
 class FileLoader : public ConfigurableCallable {

@@ -33,7 +33,10 @@ void GeneWriter::write_filtered(GeneStream stream, const fs::path& path) {
         case FileType::ZipArchive:
             write_zip(std::move(stream), path);
             return;
+        case FileType::TarArchive:
+            break;  // never registered: tar archives are only read
     }
+    throw InternalError("no writer for tar archives");
 }
 
 void GeneWriter::write_concatenated(GeneStream stream, const fs::path& path) const {

@@ -73,16 +73,16 @@ TEST(Autodetect, FastaAfterABlankLineIsNotTakenAsAli) {
     EXPECT_EQ(autodetect(path).second, FileFormat::Fasta);
 }
 
-TEST(Autodetect, FoldersPassAFormatWhenEveryChildDoes) {
+TEST(Autodetect, AFolderTakesTheFormatOfItsFirstMemberThatHoldsSequenceData) {
     testing::TempDir dir;
     fs::create_directory(dir / "empty");
     EXPECT_EQ(autodetect(dir / "empty"), std::make_pair(FileType::Directory, FileFormat::Fasta));
 
     dir.write("fasta/a.fas", ">s1\nAC\n");
     dir.write("fasta/b.fas", ">s2\nGT\n");
-    EXPECT_EQ(autodetect(dir / "fasta"), std::make_pair(FileType::Directory, FileFormat::Fasta));
     dir.write("fasta/notes.txt", "some notes\n");
-    EXPECT_THROW(autodetect(dir / "fasta"), UnknownFileFormat);
+    dir.write("fasta/.DS_Store", ">looks like FASTA but is hidden\n");
+    EXPECT_EQ(autodetect(dir / "fasta"), std::make_pair(FileType::Directory, FileFormat::Fasta));
 
     dir.write("phylip/a.phy", "1 2\ns1 AC\n");
     dir.write("phylip/b.txt", "1 2\ns1 GT\n");
@@ -91,34 +91,33 @@ TEST(Autodetect, FoldersPassAFormatWhenEveryChildDoes) {
     dir.write("ali/a.ali", "#x\n>s1\nAC\n");
     EXPECT_EQ(autodetect(dir / "ali"), std::make_pair(FileType::Directory, FileFormat::Ali));
 
-    dir.write("nested/a.fas", ">s1\nAC\n");
+    // Members in subfolders count, the folders' own files first.
     dir.write("nested/sub/b.fas", ">s1\nAC\n");
-    EXPECT_THROW(autodetect(dir / "nested"), UnknownFileFormat);
+    dir.write("nested/README", "about the loci\n");
+    EXPECT_EQ(autodetect(dir / "nested"), std::make_pair(FileType::Directory, FileFormat::Fasta));
 
     dir.write("nexus/a.nex", "#NEXUS\n");
-    EXPECT_THROW(autodetect(dir / "nexus"), UnknownFileFormat);
+    EXPECT_EQ(autodetect(dir / "nexus"), std::make_pair(FileType::Directory, FileFormat::Nexus));
+
+    dir.write("notes/a.txt", "nothing\n");
+    dir.write("notes/.hidden/b.fas", ">s1\nAC\n");
+    EXPECT_THROW(autodetect(dir / "notes"), UnknownFileFormat);
 }
 
-TEST(Autodetect, LargeFoldersAreJudgedByEveryChildWhereverItLies) {
-    // Large folders are tested on two threads: one odd child must still decide, be it
-    // first, in the middle or last in listing order.
+TEST(Autodetect, TestsDecideOnTheFirstBytesAndReadOnWhenTheyCannot) {
+    // A first line longer than any head read at once, and blank lines before a FASTA header.
     testing::TempDir dir;
-    for (int i = 0; i < 100; ++i)
-        dir.write("many/m" + std::to_string(i) + ".fas", ">s1\nAC\n");
-    EXPECT_EQ(autodetect(dir / "many"), std::make_pair(FileType::Directory, FileFormat::Fasta));
-    std::vector<fs::path> listed;
-    for (const auto& entry : fs::directory_iterator(dir / "many"))
-        listed.push_back(entry.path());
-    for (std::size_t at : {std::size_t{0}, std::size_t{49}, std::size_t{50}, std::size_t{99}}) {
-        fs::remove(listed[at]);
-        fs::create_directory(listed[at]);  // a subfolder fails every format
-        EXPECT_THROW(autodetect(dir / "many"), UnknownFileFormat) << "odd child at " << at;
-        fs::remove(listed[at]);
-        dir.write(listed[at].lexically_relative(dir.path()).string(), "1 2\ns1 AC\n");  // PHYLIP
-        EXPECT_THROW(autodetect(dir / "many"), UnknownFileFormat) << "PHYLIP child at " << at;
-        dir.write(listed[at].lexically_relative(dir.path()).string(), ">s1\nAC\n");
+    auto tab = dir.write("wide.tsv", "species\t" + std::string(100000, 'x') + "\ts\tACGT\n");
+    EXPECT_EQ(autodetect(tab).second, FileFormat::Tab);
+    auto late = dir.write("late.fas", std::string(100000, '\n') + ">s1\nAC\n");
+    EXPECT_EQ(autodetect(late).second, FileFormat::Fasta);
+    auto phylip = dir.write("long.phy", "2 " + std::string(100000, '1') + "\n");
+    EXPECT_EQ(autodetect(phylip).second, FileFormat::Phylip);
+    for (const auto& [format, test] : head_tests()) {
+        // Each test waits for more where a cut line could still go either way.
+        std::string bytes = format == FileFormat::Nexus ? "#NEX" : "2";
+        EXPECT_EQ(test(Head{bytes, false}), std::nullopt) << member_name(format);
     }
-    EXPECT_EQ(autodetect(dir / "many"), std::make_pair(FileType::Directory, FileFormat::Fasta));
 }
 
 TEST(Autodetect, ZipArchivesAreKnownByStructureNotName) {
@@ -134,12 +133,12 @@ TEST(Autodetect, ZipArchivesAreKnownByStructureNotName) {
     auto fake = dir.write("fake.zip", ">s1\nAC\n");
     EXPECT_EQ(autodetect(fake), std::make_pair(FileType::File, FileFormat::Fasta));
 
-    // An archive holding a subfolder has no format.
-    dir.write("src2/sub/a.fas", ">s1\nAC\n");
+    // An archive holding its files in a subfolder, as zipping a folder makes it.
+    dir.write("src2/sub/a.phy", "1 2\ns1 AC\n");
     auto nested = dir / "nested.zip";
     command = "cd '" + (dir / "src2").string() + "' && zip -q -r '" + nested.string() + "' .";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_THROW(autodetect(nested), UnknownFileFormat);
+    EXPECT_EQ(autodetect(nested), std::make_pair(FileType::ZipArchive, FileFormat::Phylip));
 
     auto empty = dir / "empty.zip";
     ZipArchive::open(empty, ZipArchive::Mode::Write)->close();
@@ -230,10 +229,11 @@ TEST(FileTypes, RegistryOrder) {
         single.push_back(format);
     EXPECT_EQ(single, (std::vector<FileFormat>{FileFormat::Nexus, FileFormat::Fasta, FileFormat::Phylip,
                                                FileFormat::Tab, FileFormat::Ali}));
+    // Containers are judged member by member with the same tests.
     std::vector<FileFormat> zip;
     for (const auto& [format, test] : format_tests(FileType::ZipArchive))
         zip.push_back(format);
-    EXPECT_EQ(zip, (std::vector<FileFormat>{FileFormat::Fasta, FileFormat::Phylip, FileFormat::Ali}));
+    EXPECT_EQ(zip, single);
 }
 
 }  // namespace

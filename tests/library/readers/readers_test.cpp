@@ -129,11 +129,14 @@ TEST(Readers, RegistryAndErrors) {
     }
     EXPECT_EQ(get_reader(FileType::File, FileFormat::Tab)->get("sequence_prefix").as_text(), "sequence_");
     EXPECT_EQ(get_reader(FileType::File, FileFormat::Nexus)->format(), FileFormat::Nexus);
+    // Containers read each member by its own content, whatever format the first one gave them.
+    EXPECT_EQ(get_reader(FileType::Directory, FileFormat::Nexus)->type(), FileType::Directory);
+    EXPECT_EQ(get_reader(FileType::TarArchive, FileFormat::Tab)->type(), FileType::TarArchive);
     try {
-        get_reader(FileType::Directory, FileFormat::Nexus);
+        get_reader(FileType::TarArchive, FileFormat::IQTree);
         FAIL();
     } catch (const ReaderNotFound& e) {
-        EXPECT_STREQ(e.what(), "No iterator for Directory and Interleaved NEXUS");
+        EXPECT_STREQ(e.what(), "No iterator for Tar Archive and IQTree");
     }
     try {
         get_loader(FileType::ZipArchive, FileFormat::Fasta);
