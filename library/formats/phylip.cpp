@@ -305,18 +305,23 @@ std::optional<Misfit> read_as(std::string_view bytes, Counts counts, Naming nami
                                         : read_interleaved(bytes, counts, naming, out);
 }
 
-// A file whose count line is right but whose samples are not one per line. Readings are tried
-// in this order, and the first that gives each of the declared samples exactly the declared
-// number of characters is taken:
+// A file with a count line whose lines are not each one whole sample. How a file is read,
+// in order; the first reading that gives each of the declared samples exactly the declared
+// number of characters (spaces aside) is taken:
+//   0. one line per sample, relaxed names (read_line_per_sample, before any of this: it is
+//      what this program writes, and it keeps the sequences in the file's bytes);
 //   1. relaxed names (up to the first space), sequential: a sample's lines follow each other;
 //   2. relaxed names, interleaved: blocks of one line per sample, names in the first only;
 //   3. strict names (the first ten characters), sequential;
 //   4. strict names, interleaved.
-// Relaxed comes first because it is what this program writes; a strict name that holds a
-// space or runs into its sequence gives the wrong number of characters when read relaxed, so
-// the two rarely both fit. Sequential one-line files are read before any of this.
-// When none fits, the message is that of the reading that went furthest, unless some other
-// number of samples fits the lines: then the count line is what is wrong.
+// Relaxed before strict because a strict name that holds a space or runs into its sequence
+// gives the wrong number of characters when read relaxed, while a short strict name padded
+// with spaces reads the same both ways. Sequential before interleaved is a choice for files
+// both would fit, which needs a continuation line to look like a named one and to hold just
+// the right number of characters.
+// When none fits: if blank lines cut the file into blocks of another number of lines, and
+// that many samples fit as interleaved, the count line is what is wrong; otherwise the
+// message is that of the reading with the most samples right (the earlier one on a tie).
 GeneSeries read_laid_out(const PathLike& path, const std::shared_ptr<const FileBytes>& file, Counts counts) {
     const std::string_view bytes = file->bytes();
     std::size_t data_lines = 0, first_block = 0;
