@@ -88,6 +88,10 @@ TEST(GeneFormats, ReadStandardInput) {
          {{"s1", "AC"}, {"s2", "GGG"}}},
         {&kPhylip, "tab is no separator", "1 4\ns1 A\tC G\n", {{"s1", "A\tC G"}}},
         {&kPhylip, "CR line ends", "2 2\rs1 AC\rs2 GT", {{"s1", "AC"}, {"s2", "GT"}}},
+        {&kPhylip,
+         "interleaved",
+         "2 8\ns1 ACGT\ns2 ACGT\n\nACGA\nACGC\n",
+         {{"s1", "ACGTACGA"}, {"s2", "ACGTACGC"}}},
         {&kAli,
          "comments anywhere, first line only",
          "#a\n#b\n>s1\nAC\nignored\n#c\n\n>s2\nGG\n",
@@ -150,7 +154,8 @@ TEST(GeneFormats, BrokenInputFailsNamingTheFile) {
          "the first line declares 3 samples, but the file holds 2"},
         {&kPhylip, "sequence shorter than declared", "2 4\ns1 ACGT\ns2 GG\n",
          "line 3: sequence of 's2' has 2"},
-        {&kPhylip, "interleaved", "2 8\ns1 ACGT\ns2 ACGT\n\nACGT\nACGT\n", "line 2: sequence of 's1' has 4"},
+        {&kPhylip, "interleaved, a line short", "2 8\ns1 ACGT\ns2 ACGT\n\nACGT\nACG\n",
+         "line 3: sequence of 's2' has 7 characters over 2 blocks"},
     };
     testing::TempDir dir;
     int n = 0;
@@ -349,8 +354,8 @@ TEST(GeneFormatsCorpus, FilesOfOtherPrograms) {
         {&kFasta, "biopython/dups.fasta", 5},       {&kFasta, "biopython/f002", 3},
         {&kFasta, "seqkit/empty_id_and_seq.fa", 0},  // two unnamed records differ
         {&kFasta, "phangorn/woodmouse.fasta", 15},  {&kPhylip, "iqtree/example.phy", 17},
-        {&kPhylip, "biopython/sequential2.phy", 4}, {&kPhylip, "biopython/interlaced2.phy", 0},
-        {&kPhylip, "biopython/two.dat", 0},         {&kPhylip, "phyx/spaces.phy", 5},
+        {&kPhylip, "biopython/sequential2.phy", 4}, {&kPhylip, "biopython/interlaced2.phy", 4},
+        {&kPhylip, "biopython/two.dat", 5},         {&kPhylip, "phyx/spaces.phy", 5},
     };
     for (const auto& c : cases) {
         auto path = corpus / c.file;
