@@ -7,6 +7,7 @@
 // amino acids. INTERLEAVE is written bare, as IQ-TREE requires.
 // Reading keeps to what this module writes: one interleave block per charset, in charset
 // order; charset positions are single ranges ("a-b"); codon sets ("a-b\3") are skipped.
+// A matrix the charsets do not name block by block is read as one gene named after the file.
 // Not supported: CHARACTERS, TAXA and other blocks (ignored; a matrix passed over is
 // reported), FORMAT MATCHCHAR and polymorphism or uncertainty sets ("(0,1)", "{AG}";
 // both refused), EQUATE, sequential matrices wrapped over several lines, charsets given
