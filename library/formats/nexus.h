@@ -4,9 +4,12 @@
 // codon position).
 // Writing declares DATATYPE=DNA, RNA when U occurs and T does not, or Protein when a
 // letter that is no nucleotide code occurs; a file cannot hold both nucleotides and
-// amino acids. INTERLEAVE is written bare, as IQ-TREE requires.
+// amino acids. INTERLEAVE is written bare, as IQ-TREE requires. FORMAT declares one MISSING
+// and one GAP character ("?" and "-" when the genes have them). Lower-case ambiguity codes,
+// which IQ-TREE refuses, are written in upper case, also after the writer's "Lowercase".
 // Reading keeps to what this module writes: one interleave block per charset, in charset
 // order; charset positions are single ranges ("a-b"); codon sets ("a-b\3") are skipped.
+// A matrix the charsets do not name block by block is read as one gene named after the file.
 // Not supported: CHARACTERS, TAXA and other blocks (ignored; a matrix passed over is
 // reported), FORMAT MATCHCHAR and polymorphism or uncertainty sets ("(0,1)", "{AG}";
 // both refused), EQUATE, sequential matrices wrapped over several lines, charsets given

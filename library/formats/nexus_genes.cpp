@@ -5,15 +5,16 @@
 #include <unordered_map>
 
 #include "library/formats/format_error.h"
+#include "library/formats/gene_text.h"
 #include "library/formats/nexus.h"
 #include "library/formats/nexus_interpreter.h"
+#include "library/model/value.h"
 #include "library/util/output.h"
 
 namespace loomset::nexus {
 
 namespace {
 
-constexpr const char* kSingleGeneName = "sequence_gene";
 constexpr const char* kSingleGeneWarning =
     "Several blocks of sequences in interleaved format detected, but character sets missing or wrongly "
     "specified. All sequences will be read in as a single gene.";
@@ -58,6 +59,7 @@ bool CommandInterpreter::blocks_fit_charsets() const {
 }
 
 GeneDataFrame CommandInterpreter::build() && {
+    report_unknown();
     GeneSeries metadata(std::nullopt, 0, 0, GeneSeries::defaults.codon_names, missings_, gaps_);
     std::vector<GeneDataFrame::Column> columns;
     if (table_.blocks.size() == charsets_.size() && blocks_fit_charsets()) {
@@ -74,9 +76,20 @@ GeneDataFrame CommandInterpreter::build() && {
             columns.push_back({entry.name, std::move(table_.blocks[k++])});
         }
     } else {
-        print(kSingleGeneWarning);
+        // One gene holds the whole matrix, named after the file as a FASTA file's gene is.
+        const std::string name = gene_text::gene_name(path_);
+        if (table_.blocks.size() > 1) {
+            print(kSingleGeneWarning);
+        } else if (!table_.blocks.empty() && !charsets_.empty()) {
+            // A sequential matrix with charsets over it (as many programs write) would
+            // otherwise lose its markers without a word.
+            print(display(path_) +
+                  ": the character sets do not match the matrix, which has a single "
+                  "block; all sequences are read in as a single gene named " +
+                  quote(name));
+        }
         if (!table_.blocks.empty()) {
-            GeneDataFrame::Column gene{kSingleGeneName, {}};
+            GeneDataFrame::Column gene{name, {}};
             gene.cells.reserve(table_.names.size());
             for (std::size_t row = 0; row < table_.names.size(); ++row) {
                 std::optional<std::string> sequence = std::string();

@@ -90,8 +90,21 @@ void CommandInterpreter::execute(Command& command) {
     } else if (name == "charset") {
         charset(command);
     } else {
-        print("Unknown NEXUS command " + name);
+        skip_unknown(name);
     }
+}
+
+void CommandInterpreter::skip_unknown(const std::string& name) {
+    auto [it, inserted] = unknown_at_.try_emplace(name, unknown_.size());
+    if (inserted)
+        unknown_.emplace_back(name, 1);
+    else
+        ++unknown_[it->second].second;
+}
+
+void CommandInterpreter::report_unknown() const {
+    for (const auto& [name, count] : unknown_)
+        print("Unknown NEXUS command " + name + (count > 1 ? " (" + std::to_string(count) + " times)" : ""));
 }
 
 void CommandInterpreter::warn(std::size_t line, const std::string& text) const {

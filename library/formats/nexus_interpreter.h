@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "library/files/path_like.h"
@@ -34,8 +35,9 @@ public:
 
     // Runs one command; may take the texts out of its arguments.
     void execute(Command& command);
-    // The genes: one per charset when the blocks match the charsets, else one gene
-    // "sequence_gene" (with a warning); keyed by "seqid".
+    // The genes: one per charset when the blocks match the charsets, else one gene named
+    // after the file (with a warning when the matrix has several blocks); keyed by "seqid".
+    // Prints first the commands that were passed over.
     GeneDataFrame build() &&;
 
     const MatrixTable& table() const { return table_; }
@@ -61,6 +63,8 @@ private:
     std::string unread_matrix_reason(bool ntax_known) const;
     // A note naming the file and line, through the output sink.
     void warn(std::size_t line, const std::string& text) const;
+    void skip_unknown(const std::string& name);
+    void report_unknown() const;
 
     const PathLike& path_;
     MatrixTable table_;
@@ -75,6 +79,10 @@ private:
     std::optional<MatchChar> matchchar_;
     std::string missings_;
     std::string gaps_;
+    // Commands passed over, in first-seen order, with how often each occurred: a file may
+    // repeat one (TAXSET, say) hundreds of times.
+    std::vector<std::pair<std::string, std::size_t>> unknown_;
+    std::unordered_map<std::string, std::size_t> unknown_at_;  // index in unknown_
 };
 
 }  // namespace loomset::nexus

@@ -56,7 +56,19 @@ bool breaks_sequence(unsigned char c) {
 }
 
 // What a byte is in a sequence; a marker's bytes together say what its data are.
-enum : std::uint8_t { kNucleotide = 1, kAminoAcid = 2, kThymine = 4, kUracil = 8, kBreaks = 16 };
+// IQ-TREE (through NCL) takes the basic states of a data type in either case but the
+// ambiguity codes only in upper case ("State specified (r) ... not found"): for nucleotides
+// every lower-case code but a, c, g, t and u, for amino acids b, j and z. Those two sets
+// are marked, to be written in upper case; plain residues keep their case.
+enum : std::uint8_t {
+    kNucleotide = 1,
+    kAminoAcid = 2,
+    kThymine = 4,
+    kUracil = 8,
+    kBreaks = 16,
+    kLowerNucleotideCode = 32,
+    kLowerAminoAcidCode = 64,
+};
 
 // What a marker's letters say about its data: nucleotides when every letter is a
 // nucleotide code (IUPAC ambiguity codes included), amino acids as soon as one is not;
@@ -96,6 +108,10 @@ const std::array<std::uint8_t, 256>& kind_table() {
             set(c, kNucleotide);
         set('T', kNucleotide | kThymine);
         set('U', kNucleotide | kUracil);
+        for (char c : std::string_view("ryswkmbdhvn"))
+            kinds[static_cast<unsigned char>(c)] |= kLowerNucleotideCode;
+        for (char c : std::string_view("bjz"))
+            kinds[static_cast<unsigned char>(c)] |= kLowerAminoAcidCode;
         for (int c = 0; c < 256; ++c)
             if (breaks_sequence(static_cast<unsigned char>(c))) kinds[c] = kBreaks;
         return kinds;
@@ -150,8 +166,8 @@ ResidueScan scan_sequences(const Series& column, const PathLike& path) {
                 column, row,
                 *std::find_if(text.begin(), text.end(), [&](char c) { return kind_of(c) == kBreaks; }), path);
         if ((in_row & kAminoAcid) && !scan.witness)
-            scan.witness =
-                *std::find_if(text.begin(), text.end(), [&](char c) { return kind_of(c) == kAminoAcid; });
+            scan.witness = *std::find_if(text.begin(), text.end(),
+                                         [&](char c) { return (kind_of(c) & kAminoAcid) != 0; });
         scan.kinds |= in_row;
     }
     return scan;
@@ -178,6 +194,24 @@ std::string datatype_of(const std::vector<std::pair<std::string, ResidueScan>>& 
                                      "); a NEXUS file holds one data type, so write them to separate files");
     if (amino_acids) return "Protein";
     return (kinds & kUracil) && !(kinds & kThymine) ? "RNA" : "DNA";
+}
+
+// The sequence with the bytes of kind `codes` in upper case.
+std::string upper_codes(std::string_view text, std::uint8_t codes) {
+    const auto& kinds = kind_table();
+    std::string out(text);
+    for (char& c : out)
+        if (kinds[static_cast<unsigned char>(c)] & codes) c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// The one character a FORMAT keyword declares out of `set`: `preferred` when present, else
+// the highest. Readers take a second MISSING or GAP for an error or let it replace the
+// first; the other characters stay in the data, where N, say, is an ordinary ambiguity code.
+const std::string* declared(const CharacterSet& set, const std::string& preferred) {
+    if (set.empty()) return nullptr;
+    auto it = set.find(preferred);
+    return it != set.end() ? &*it : &*set.begin();
 }
 
 // Adds each character of `text`, upper-cased, to `set`.
@@ -330,17 +364,17 @@ void stream_to_path(GeneStream stream, const PathLike& path, Justification justi
     line("");
     line("Dimensions Nchar=" + std::to_string(column - 1) + " Ntax=" + std::to_string(ntax) + ";");
     std::string format = "Format Datatype=" + datatype;
-    for (const auto& c : missing)
-        format += " Missing=" + symbol_word(c);
-    for (const auto& c : gaps)
-        format += " Gap=" + symbol_word(c);
+    if (const auto* c = declared(missing, "?")) format += " Missing=" + symbol_word(*c);
+    if (const auto* c = declared(gaps, "-")) format += " Gap=" + symbol_word(*c);
     // A bare "Interleave": IQ-TREE refuses "Interleave=yes".
     line(format + " Interleave;");
     line("Matrix");
     line("");
+    const std::uint8_t lower_codes = datatype == "Protein" ? kLowerAminoAcidCode : kLowerNucleotideCode;
     const std::vector<std::string>* justified_for = nullptr;
     std::vector<std::string> justified;  // each name justified and followed by the separator
-    for (const auto& block : blocks) {
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        const auto& block = blocks[k];
         if (block.names.get() != justified_for) {
             std::size_t width = 0;
             for (const auto& name : *block.names)
@@ -351,9 +385,14 @@ void stream_to_path(GeneStream stream, const PathLike& path, Justification justi
             justified_for = block.names.get();
         }
         const Series& series = block.gene.column();
+        // Only a marker with lower-case ambiguity codes is copied to change them.
+        const bool upper = (residues[k].second.kinds & lower_codes) != 0;
         for (std::size_t row = 0; row < series.size(); ++row) {
             out->write(justified[row]);
-            out->write_kept(series.text(row));  // the blocks keep the genes until close()
+            if (upper)
+                out->write(upper_codes(series.text(row), lower_codes));
+            else
+                out->write_kept(series.text(row));  // the blocks keep the genes until close()
             out->write(kLineEnd);
         }
         line("");

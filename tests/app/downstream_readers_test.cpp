@@ -24,6 +24,7 @@ struct Dataset {
     std::size_t columns;
     std::vector<std::string> markers;
     const char* iqtree_model;
+    std::vector<std::string> settings = {};  // of the writer, as KEY=VALUE
 };
 
 const std::vector<Dataset>& datasets() {
@@ -31,6 +32,9 @@ const std::vector<Dataset>& datasets() {
         {"nuclear", 6, 240, {"rag1", "tyr"}, "JC"},
         {"protein", 4, 24, {"cox1", "h3"}, "Poisson"},
         {"rna", 4, 12, {"its2", "s16"}, "JC"},
+        {"lowercase", 4, 48, {"coi", "rag1"}, "JC"},
+        // Missing characters of FASTA ("N", "n" and "?") kept as they are.
+        {"unchanged", 4, 20, {"coi", "rag1"}, "JC", {"translate_missing=Unchanged"}},
     };
     return all;
 }
@@ -62,20 +66,41 @@ protected:
                    ">Rana_temporaria\nUUAGCC\n>Bufo_bufo\nUUAGCA\n>Hyla_arborea\nUCAGCC\n"
                    ">Bombina_variegata\nUUGGCC\n");
         sources_["rna"] = dir_ / "rna";
+        // Lower-case nucleotides with every lower-case ambiguity code, which IQ-TREE refuses in
+        // NEXUS. Codes stay rare: with many, IQ-TREE takes a PHYLIP file for protein.
+        dir_.write("lowercase/coi.fas",
+                   ">Rana_temporaria\nacgtacgtacgtacgtacgtacgtacgtacgtacgtacgt\n"
+                   ">Bufo_bufo\nacgtrcgtacgyacgtacgtacgtacttacgtacgtacgt\n"
+                   ">Hyla_arborea\nacgkmcgtswgtacgtacgtacgtacgaacgtacgtacgt\n"
+                   ">Bombina_variegata\ntcgbdhvtacgta-gtacgtacgtacgtacgcacgtacgt\n");
+        dir_.write("lowercase/rag1.fas",
+                   ">Rana_temporaria\nggcattca\n>Bufo_bufo\nggcatnca\n>Hyla_arborea\nggtattca\n"
+                   ">Bombina_variegata\ngg?attcr\n");
+        sources_["lowercase"] = dir_ / "lowercase";
+        dir_.write("unchanged/coi.fas",
+                   ">Rana_temporaria\nACGTACGTACGT\n>Bufo_bufo\nACGTNCGTACGT\n>Hyla_arborea\nACGnACGT?CGT\n"
+                   ">Bombina_variegata\nTCGTAC--ACGA\n");
+        dir_.write("unchanged/rag1.fas",
+                   ">Rana_temporaria\nGGCATTCA\n>Bufo_bufo\nGGCATNCA\n>Hyla_arborea\nGGTATTC?\n"
+                   ">Bombina_variegata\nGG?ATTCA\n");
+        sources_["unchanged"] = dir_ / "unchanged";
         for (const auto& dataset : datasets()) {
             for (const char* format : {"nexus", "phylip"})
-                convert(dataset.name, "file", format);
-            convert(dataset.name, "directory", "iqtree");
+                convert(dataset, "file", format);
+            convert(dataset, "directory", "iqtree");
         }
     }
 
-    void convert(const std::string& name, const std::string& type, const std::string& format) {
+    void convert(const Dataset& d, const std::string& type, const std::string& format) {
         auto program = executable_dir() / "loomset-convert";
+        std::string settings;
+        for (const auto& setting : d.settings)
+            settings += " --set " + shell_quote(setting);
         auto result = testing::run_shell(
-            shell_quote(program.string()) + " " + shell_quote(sources_.at(name).string()) + " " +
-                shell_quote(dir_.path().string()) + " " + name + " " + type + " " + format,
+            shell_quote(program.string()) + " " + shell_quote(sources_.at(d.name).string()) + " " +
+                shell_quote(dir_.path().string()) + " " + d.name + " " + type + " " + format + settings,
             dir_);
-        ASSERT_EQ(result.status, 0) << name << " " << format << ": " << result.err;
+        ASSERT_EQ(result.status, 0) << d.name << " " << format << ": " << result.err;
     }
 
     fs::path nexus(const Dataset& d) const { return dir_ / (d.name + ".nex"); }
@@ -124,6 +149,20 @@ TEST_F(DownstreamReaders, IqTreeReadsNexusIqTreeSetAndPhylip) {
             EXPECT_TRUE(fs::exists(run_dir / "run.treefile"));
         }
     }
+}
+
+// The NEXUS files themselves: one MISSING declaration, and ambiguity codes in upper case
+// while plain nucleotides keep their case.
+TEST_F(DownstreamReaders, NexusDeclaresOneMissingCharacterAndUpperCaseCodes) {
+    auto lower = testing::read_file(dir_ / "lowercase.nex");
+    EXPECT_NE(lower.find("Format Datatype=DNA Missing=? Gap=- Interleave;"), std::string::npos) << lower;
+    for (const char* row : {"Bufo_bufo         acgtRcgtacgYacgt", "Hyla_arborea      acgKMcgtSWgtacgt",
+                            "Bombina_variegata tcgBDHVtacgta-gt", "Bombina_variegata gg?attcR"})
+        EXPECT_NE(lower.find(row), std::string::npos) << row << "\n" << lower;
+    auto unchanged = testing::read_file(dir_ / "unchanged.nex");
+    EXPECT_NE(unchanged.find("Format Datatype=DNA Missing=? Gap=- Interleave;"), std::string::npos)
+        << unchanged;
+    EXPECT_NE(unchanged.find("Hyla_arborea      ACGNACGT?CGT"), std::string::npos) << unchanged;
 }
 
 TEST_F(DownstreamReaders, MrBayesExecutesNexus) {

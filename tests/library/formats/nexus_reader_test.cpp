@@ -67,48 +67,78 @@ TEST(NexusReader, MissingAndNucleotideKeywords) {
         "#NEXUS\nbegin data;\ndimensions ntax=1;\nFORMAT DataType=Mixed(Nucleotide:1-2) MISSING=n "
         "Missing=? GAP=*\n interleave=yes;\nmatrix\ns1 AC\n;\nend;\n";
     auto [frame, printed] = read(text);
-    auto gene = frame.gene("sequence_gene");
+    auto gene = frame.gene("in");
     EXPECT_EQ(gene.missing, "Nn??");
     EXPECT_EQ(gene.gap, "**");
     EXPECT_EQ(testing::texts(gene.column()), Texts{"AC"});
 }
 
-// Without matching charsets, all blocks are one gene; a sample that lacks a piece in any
-// block gets no sequence.
+// Without matching charsets, all blocks are one gene named after the file (its name without
+// the last extension), as a FASTA file's gene is; a sample that lacks a piece in any block
+// gets no sequence. Only several blocks that the charsets do not name are warned about:
+// one block without charsets is simply a single-marker file.
 TEST(NexusReader, SingleGeneFallback) {
     struct Case {
         std::string what;
         std::string content;
         Texts ids;
         Texts sequences;
+        std::string printed;  // {file} stands for the file's path
     };
+    const std::string single_block =
+        "{file}: the character sets do not match the matrix, which has a single block; all sequences are "
+        "read in as a single gene named 'COI.final'\n";
     const std::vector<Case> cases = {
-        {"one block, no SETS", file("s1 AC\ns2 GT\n"), {"s1", "s2"}, {"AC", "GT"}},
+        {"one block, no SETS", file("s1 AC\ns2 GT\n"), {"s1", "s2"}, {"AC", "GT"}, ""},
         {"codon sets only",
          file("s1 ACG\ns2 GTT\n", "charset COI_1st = 1-3\\3;\ncharset COI_2nd = 2-3\\3;\n"),
          {"s1", "s2"},
-         {"ACG", "GTT"}},
+         {"ACG", "GTT"},
+         ""},
+        {"two blocks, no SETS",
+         file("s1 AC\ns2 GT\n\ns1 A\ns2 C\n"),
+         {"s1", "s2"},
+         {"ACA", "GTC"},
+         kSingleGeneWarning},
         {"fewer charsets than blocks",
          file("s1 AC\ns2 GT\ns1 A\ns2 C\n", "charset A = 1-2;\n"),
          {"s1", "s2"},
-         {"ACA", "GTC"}},
+         {"ACA", "GTC"},
+         kSingleGeneWarning},
         {"a block longer than its charset",
          file("s1 ACG\ns2 GTT\ns1 AA\ns2 CC\n", "charset A = 1-2;\ncharset B = 3-5;\n"),
          {"s1", "s2"},
-         {"ACGAA", "GTTCC"}},
+         {"ACGAA", "GTTCC"},
+         kSingleGeneWarning},
         {"a charset not where its block is",
          file("s1 AC\ns2 GT\ns1 AA\ns2 CC\n", "charset A = 1-2;\ncharset B = 4-5;\n"),
          {"s1", "s2"},
-         {"ACAA", "GTCC"}},
-        {"ragged block", file("s1 AC\ns2 G\n", "charset A = 1-2;\n"), {"s1", "s2"}, {"AC", "G"}},
+         {"ACAA", "GTCC"},
+         kSingleGeneWarning},
+        {"one sequential block, two charsets",
+         file("s1 ACGT\ns2 GTTA\n", "charset A = 1-2;\ncharset B = 3-4;\n"),
+         {"s1", "s2"},
+         {"ACGT", "GTTA"},
+         single_block},
+        {"ragged block",
+         file("s1 AC\ns2 G\n", "charset A = 1-2;\n"),
+         {"s1", "s2"},
+         {"AC", "G"},
+         single_block},
     };
     for (const auto& c : cases) {
-        auto [frame, printed] = read(c.content);
-        EXPECT_EQ(printed, kSingleGeneWarning) << c.what;
-        ASSERT_EQ(frame.genes(), Texts{"sequence_gene"}) << c.what;
-        auto gene = frame.gene("sequence_gene");
-        EXPECT_EQ(testing::seqids(gene.column()), c.ids) << c.what;
-        EXPECT_EQ(testing::texts(gene.column()), c.sequences) << c.what;
+        SCOPED_TRACE(c.what);
+        testing::TempDir dir;
+        auto path = dir.write("COI.final.nex", c.content);
+        testing::CapturedOutput output;
+        auto frame = nexus::dataframe_from_path(path);
+        std::string printed = c.printed;
+        if (auto at = printed.find("{file}"); at != std::string::npos) printed.replace(at, 6, path.string());
+        EXPECT_EQ(output.text(), printed);
+        ASSERT_EQ(frame.genes(), Texts{"COI.final"});
+        auto gene = frame.gene("COI.final");
+        EXPECT_EQ(testing::seqids(gene.column()), c.ids);
+        EXPECT_EQ(testing::texts(gene.column()), c.sequences);
     }
 }
 
@@ -174,7 +204,7 @@ TEST(NexusReader, BareInterleaveLowerCaseHeaderAndProtein) {
     auto [last, quiet] = read(
         "#NEXUS\nbegin data;\ndimensions ntax=1;\nformat missing=? gap=- datatype=dna interleave;\n"
         "matrix\ns1 AC\n;\nend;\n");
-    EXPECT_EQ(testing::texts(last.gene("sequence_gene").column()), Texts{"AC"});
+    EXPECT_EQ(testing::texts(last.gene("in").column()), Texts{"AC"});
 }
 
 TEST(NexusReader, DataBlockWithoutMatrixStaysToDo) {
@@ -185,12 +215,27 @@ TEST(NexusReader, DataBlockWithoutMatrixStaysToDo) {
     EXPECT_EQ(frame.genes(), Texts{"A"});
 }
 
+// Each command is named once, when the file is done, in the order first met, with its count
+// when it occurred more than once: a file may hold hundreds of TAXSETs.
 TEST(NexusReader, OtherCommandsAreSkippedWithAWarning) {
     auto content = file("s1 AC\ns2 GT\n", "charset A = 1-2;\ncharset A_1st = 1-2\\3;\ntaxset t = s1;\n") +
                    "begin trees;\ntree t = (s1,s2);\nend;\n";
     auto [frame, printed] = read(content);
     EXPECT_EQ(printed, "Unknown NEXUS command taxset\nUnknown NEXUS command tree\n");
     EXPECT_EQ(frame.genes(), Texts{"A"});
+
+    auto repeated =
+        "#NEXUS\nbegin data;\noptions gapmode=missing;\ndimensions ntax=2;\n"
+        "format datatype=dna missing=? gap=-;\nmatrix\ns1 AC\ns2 GT\n\ns1 A\ns2 C\n;\nend;\n"
+        "begin sets;\ntaxset t1 = s1;\nTAXSET t2 = s2;\ncharset A = 1-2;\ntaxset t3 = s1 s2;\n"
+        "end;\nbegin trees;\ntree a = (s1,s2);\ntree b = (s2,s1);\nend;\n";
+    auto [single, said] = read(repeated);
+    // After the whole file: the unknown commands, then the fallback to one gene.
+    EXPECT_EQ(said,
+              "Unknown NEXUS command options\nUnknown NEXUS command taxset (3 times)\n"
+              "Unknown NEXUS command tree (2 times)\n" +
+                  std::string(kSingleGeneWarning));
+    EXPECT_EQ(single.genes(), Texts{"in"});
 }
 
 TEST(NexusReader, ErrorsNameFileAndLine) {
@@ -260,7 +305,7 @@ TEST(NexusReader, LooseKeywords) {
     auto [passed, quiet] = read(
         "#NEXUS\nbegin data;\ndimensions ntax=1;\nformat datatype=dna missing ? interleave "
         "missing=N gap=-;\nmatrix\ns1 AC\n;\nend;\n");
-    auto gene = passed.gene("sequence_gene");
+    auto gene = passed.gene("in");
     EXPECT_EQ(gene.missing, "Nn");  // the first "missing" passed over its "?"
     EXPECT_EQ(gene.gap, "--");
 }

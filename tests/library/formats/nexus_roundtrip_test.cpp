@@ -83,7 +83,7 @@ TEST(NexusRoundTrip, FramedGenesNeedTheirFullCharsets) {
     std::string printed;
     auto single = write_and_read({genes()}, &printed);
     ASSERT_EQ(single.size(), 1u);
-    EXPECT_EQ(single[0].name(), "sequence_gene");
+    EXPECT_EQ(single[0].name(), "out");  // after the file
     EXPECT_EQ(testing::texts(single[0].column()), (Texts{"ACGTACGG", "ACG---TT"}));
     EXPECT_NE(printed.find("Several blocks of sequences"), std::string::npos);
 
@@ -129,18 +129,19 @@ TEST(NexusCorpus, DataBlocksReadAsOneGene) {
         std::size_t rows;
         std::size_t length;
         std::string first;
+        std::string gene;  // the file's name
     };
     const std::vector<Case> cases = {
-        {"mrbayes/replicase.nex", 9, 720, "FR"},
-        {"phyx/Concat_Sequence2.NEX", 7, 21, "Sequence1"},
-        {"biopython/codonposset.nex", 2, 22, "Aegotheles"},
+        {"mrbayes/replicase.nex", 9, 720, "FR", "replicase"},
+        {"phyx/Concat_Sequence2.NEX", 7, 21, "Sequence1", "Concat_Sequence2"},
+        {"biopython/codonposset.nex", 2, 22, "Aegotheles", "codonposset"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         testing::CapturedOutput quiet;
         auto frame = nexus::dataframe_from_path(corpus / c.file);
-        ASSERT_EQ(frame.genes(), Texts{"sequence_gene"});
-        auto gene = frame.gene("sequence_gene");
+        ASSERT_EQ(frame.genes(), Texts{c.gene});
+        auto gene = frame.gene(c.gene);
         ASSERT_EQ(gene.column().size(), c.rows);
         EXPECT_EQ(key_text(gene.column().key(0)), c.first);
         for (std::size_t row = 0; row < c.rows; ++row)

@@ -33,15 +33,15 @@ TEST(NexusWriterPunctuation, SequenceThatWouldCutTheMatrixIsRefused) {
 TEST(NexusWriterPunctuation, MissingAndGapCharactersReadBack) {
     testing::TempDir dir;
     auto gene = nexus_gene("G", {"s1"}, {"AC"});
-    gene.missing = ";?";
+    gene.missing = ";";
     gene.gap = "=";
     nexus::stream_to_path(stream_of({gene}), dir / "out.nex");
-    EXPECT_NE(testing::read_file(dir / "out.nex").find("Missing=? Missing=';' Gap='='"), std::string::npos)
+    EXPECT_NE(testing::read_file(dir / "out.nex").find("Missing=';' Gap='='"), std::string::npos)
         << testing::read_file(dir / "out.nex");
     auto frame = nexus::dataframe_from_path(dir / "out.nex");
     auto back = frame.to_stream().next();
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->missing, "??;;");
+    EXPECT_EQ(back->missing, ";;");
     EXPECT_EQ(back->gap, "==");
 }
 

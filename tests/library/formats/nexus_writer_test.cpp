@@ -65,16 +65,73 @@ TEST(NexusWriter, NoGenes) {
     EXPECT_NE(write({}, Justification::Left, " ", true).find("BEGIN SETS;\n\n\nEND;\n"), std::string::npos);
 }
 
-// Missing and gap characters of all genes, upper-cased, without repeats, highest first.
-TEST(NexusWriter, FormatLineUnitesMissingAndGapCharacters) {
-    auto a = nexus_gene("A", {"s1"}, {"A"});  // defaults: missing "Nn?", gap "-"
-    auto b = nexus_gene("B", {"s1"}, {"C"});
-    b.missing = "?x";
-    b.gap = "*-";
-    auto text = write({a, b});
-    EXPECT_NE(text.find("\nFormat Datatype=DNA Missing=X Missing=N Missing=? Gap=- Gap=* Interleave;\n"),
-              std::string::npos)
-        << text;
+// One MISSING and one GAP out of the characters of all genes (upper-cased): "?" and "-"
+// when some gene has them, else the highest. NEXUS readers refuse a second declaration or
+// let it replace the first.
+TEST(NexusWriter, FormatLineDeclaresOneMissingAndOneGapCharacter) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> genes;  // missing, gap
+        std::string declared;
+    };
+    const std::vector<Case> cases = {
+        {{{"Nn?", "-"}}, " Missing=? Gap=-"},  // read from FASTA, translation "Unchanged"
+        {{{"Nn?", "-"}, {"?x", "*-"}}, " Missing=? Gap=-"},
+        {{{"Nn", "*"}, {"x", "*"}}, " Missing=X Gap=*"},
+        {{{"n", "*"}, {"n", "~"}}, " Missing=N Gap=~"},
+        {{{"", ""}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declared);
+        std::vector<GeneSeries> genes;
+        for (const auto& [missing, gap] : c.genes) {
+            genes.push_back(nexus_gene("m" + std::to_string(genes.size()), {"s1"}, {"ACGN"}));
+            genes.back().missing = missing;
+            genes.back().gap = gap;
+        }
+        auto text = write(genes);
+        EXPECT_NE(text.find("\nFormat Datatype=DNA" + c.declared + " Interleave;\n"), std::string::npos)
+            << text;
+        // The data are left as they are.
+        EXPECT_NE(text.find("\ns1 ACGN\n"), std::string::npos) << text;
+    }
+}
+
+// IQ-TREE refuses lower-case ambiguity codes in NEXUS (of nucleotides: all but a, c, g, t,
+// u; of amino acids: b, j, z), so they are written in upper case; every other character
+// keeps its case. A marker without them is written as it is.
+TEST(NexusWriter, LowerCaseAmbiguityCodesAreWrittenInUpperCase) {
+    struct Case {
+        std::vector<std::string> markers;  // one sequence each
+        std::string datatype;
+        std::vector<std::string> written;
+    };
+    const std::vector<Case> cases = {
+        {{"acgtryswkmbdhvn-?", "ACGTN"}, "DNA", {"acgtRYSWKMBDHVN-?", "ACGTN"}},
+        {{"acgtACGT", "ACGTn"}, "DNA", {"acgtACGT", "ACGTN"}},
+        {{"acgurn?"}, "RNA", {"acguRN?"}},
+        {{"mkbjzxnrl*", "mkl"}, "Protein", {"mkBJZxnrl*", "mkl"}},
+    };
+    // s1 repeats the sequence, long enough for blocks of 16 bytes to count; s2 has it once.
+    auto rows = [](const std::string& sequence) {
+        std::string repeated;
+        while (repeated.size() < 40)
+            repeated += sequence;
+        return std::vector<std::string>{repeated,
+                                        sequence + std::string(repeated.size() - sequence.size(), '?')};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.markers[0]);
+        std::vector<GeneSeries> genes;
+        for (const auto& sequence : c.markers)
+            genes.push_back(nexus_gene("m" + std::to_string(genes.size()), {"s1", "s2"}, rows(sequence)));
+        auto text = write(genes);
+        EXPECT_NE(text.find("\nFormat Datatype=" + c.datatype + " "), std::string::npos) << text;
+        for (const auto& written : c.written) {
+            auto expected = rows(written);
+            EXPECT_NE(text.find("\ns1 " + expected[0] + "\ns2 " + expected[1] + "\n"), std::string::npos)
+                << text;
+        }
+    }
 }
 
 // The data type follows the letters: amino acids as soon as a letter is no nucleotide code

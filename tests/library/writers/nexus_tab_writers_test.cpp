@@ -84,6 +84,30 @@ TEST(NexusWriter, FramesAdjustedOnRequest) {
         << kept;
 }
 
+// Whatever the letter case asked for, ambiguity codes reach the file in upper case (IQ-TREE
+// refuses them in lower case); plain nucleotides follow the setting. With missing data kept
+// as read ("Nn?"), FORMAT declares "?" alone and N stays an ambiguity code.
+TEST(NexusWriter, LetterCaseAndMissingCharacters) {
+    struct Case {
+        std::vector<std::pair<std::string, Value>> values;
+        std::string format;
+        std::string rows;
+    };
+    const std::vector<Case> cases = {
+        {{}, "Missing=? Gap=-", "s1 acgtR?\ns2 ACGTY-\n"},
+        {{{"case", TextCase::Lower}}, "Missing=? Gap=-", "s1 acgtR?\ns2 acgtY-\n"},
+        {{{"case", TextCase::Upper}}, "Missing=? Gap=-", "s1 ACGTR?\ns2 ACGTY-\n"},
+        {{{"translate_missing", ""}}, "Missing=? Gap=-", "s1 acgtRN\ns2 ACGTY-\n"},
+        {{{"translate_missing", "n"}}, "Missing=N Gap=-", "s1 acgtRN\ns2 ACGTY-\n"},
+    };
+    for (const auto& c : cases) {
+        auto text = write_nexus_file({make_gene("A", {{"s1", "acgtrn"}, {"s2", "ACGTY-"}})}, c.values);
+        SCOPED_TRACE(c.rows);
+        EXPECT_NE(text.find("Format Datatype=DNA " + c.format + " Interleave;\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("Matrix\n\n" + c.rows + "\n;"), std::string::npos) << text;
+    }
+}
+
 TEST(NexusWriter, WrittenFileReadsBackAsTheSameGenes) {
     TempDir dir;
     auto writer = get_writer(FileType::File, FileFormat::Nexus);

@@ -95,10 +95,11 @@ void check_output(FileType type, FileFormat format, const fs::path& out) {
             return;
         }
         case FileFormat::Nexus: {
-            // The coding marker has only codon sets, which reading skips: one gene of all columns.
+            // The coding marker has only codon sets, which reading skips: one gene of all
+            // columns, named after the file.
             auto frame = nexus::dataframe_from_path(out);
-            ASSERT_EQ(frame.genes(), std::vector<std::string>{"sequence_gene"});
-            EXPECT_EQ(read_back(frame.gene("sequence_gene")), kConcatenated);
+            ASSERT_EQ(frame.genes(), std::vector<std::string>{"out"});
+            EXPECT_EQ(read_back(frame.gene("out")), kConcatenated);
             auto text = testing::read_file(out);
             EXPECT_NE(text.find("charset 16S = 10-14;\ncharset cyt_b = 15-18;\n\ncharset COI_1st = 1-9\\3;\n"
                                 "charset COI_2nd = 2-9\\3;\ncharset COI_3rd = 3-9\\3;\n\nEND;\n"),
