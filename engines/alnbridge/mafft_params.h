@@ -58,6 +58,10 @@ struct MafftVars {
     std::optional<std::string> usenaivepairscore;  // no value
     int fragment = 0;
     int adjustdirection = 0;
+    // 1 as under the script's --preservecase: MAFFT aligns a lower-case copy ("orig" keeps the
+    // input) and restores every residue as given, so aligned markers keep their input's case
+    // and symbols MAFFT does not know ("?") survive instead of becoming gaps.
+    int anysymbol = 1;
     int treeout = 0;
     int nodeout = 0;
     int distout = 0;

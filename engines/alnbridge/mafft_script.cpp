@@ -112,6 +112,16 @@ std::string run_script(MafftVars& v, const std::string& directory, const EngineR
     // 6. The strategy's name.
     const std::string strategy = strategy_name(v);
 
+    // The engine programs fold the input to lower case; "orig" keeps it as given for the
+    // restoration after the alignment.
+    if (v.anysymbol == 1) {
+        std::filesystem::rename("infile", "orig");
+        EngineCall replace{"replaceu", {}, std::nullopt, "", "infile", false};
+        replace.options.apply(v.seqtype);
+        replace.options.set("i", "orig");
+        run(replace);
+    }
+
     // 7. Direction adjustment.
     if (v.adjustdirection == 1 || v.adjustdirection == 2) {
         EngineCall make{"makedirectionlist", {}, std::nullopt, "", "_direction", false};
@@ -125,6 +135,14 @@ std::string run_script(MafftVars& v, const std::string& directory, const EngineR
         set.options.set("d", "_direction").set("i", "infile");
         run(set);
         std::filesystem::rename("infiled", "infile");
+        if (v.anysymbol == 1) {
+            // The kept input turns with the sequences it restores.
+            EngineCall turn{"setdirection", {}, std::nullopt, "", "origd", false};
+            turn.options.apply(v.mergearg);
+            turn.options.set("d", "_direction").set("i", "orig").set("r");
+            run(turn);
+            std::filesystem::rename("origd", "orig");
+        }
     }
 
     // 8. Alignment.
@@ -166,6 +184,15 @@ std::string run_script(MafftVars& v, const std::string& directory, const EngineR
                       &v.scorecalcopt, &param_fft, &localparam, &v.seqtype, &model, &v.weightopt,
                       &v.treeinopt, &v.algoptit, &v.treealg, &v.scoreoutarg});
         run(it);
+    }
+
+    // Every residue back as the input gave it, in the aligned columns.
+    if (v.anysymbol == 1) {
+        EngineCall restore{"restoreu", {}, std::nullopt, "", "restored", false};
+        restore.options.apply(v.add2ndhalfarg);
+        restore.options.set("a", "pre").set("i", "orig");
+        run(restore);
+        std::filesystem::rename("restored", "pre");
     }
 
     // 10. Closing report.

@@ -10,8 +10,12 @@ namespace loomset {
 
 class FileWriter;
 
-// Reads `source` (detected by content) and writes it to `dest`/`name` plus the extension
-// of (to_type, to_format), printing an "Input: ..." line before reading and an
+// `name` plus the extension of an output of (type, format), unless `name` already ends with
+// that extension in any letter case.
+std::string output_file_name(const std::string& name, FileType type, FileFormat format);
+
+// Reads `source` (detected by content) and writes it to `dest`/output_file_name(name,
+// to_type, to_format), printing an "Input: ..." line before reading and an
 // "Output: ..." line after writing. Returns the target path.
 std::filesystem::path convert(const std::filesystem::path& source, const std::filesystem::path& dest,
                               const std::string& name, FileType to_type, FileFormat to_format);

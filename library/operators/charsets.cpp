@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "library/model/sequence_utils.h"
-#include "library/util/output.h"
 
 namespace loomset {
 
@@ -26,7 +25,6 @@ std::optional<GeneSeries> OpExtractCharsets::call(const GeneSeries& gene) {
     }
     Charset charset{gene.name(), cursor_, static_cast<long>(length), gene.reading_frame, gene.codon_names};
     cursor_ += charset.length;
-    print("#### " + charset.str());
     charsets_.push_back(std::move(charset));
     return gene;
 }

@@ -9,9 +9,9 @@
 namespace loomset {
 
 // For each gene, appends a charset with the gene's name, the running column cursor (from 1),
-// the gene's length, reading frame and codon names, prints "#### {charset}" and passes the
-// gene unchanged. A gene whose sequences differ in length, or that has none, is refused
-// (ValueError). The list is complete once the stream has been consumed; create a fresh
+// the gene's length, reading frame and codon names, and passes the gene unchanged (quietly:
+// one line per marker would bury a large export's log). A gene whose sequences differ in length, or that has
+// none, is refused (ValueError). The list is complete once the stream has been consumed; create a fresh
 // instance for each pass.
 class OpExtractCharsets : public Operator {
 public:

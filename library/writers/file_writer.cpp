@@ -5,6 +5,7 @@
 #include "library/formats/format_error.h"
 #include "library/model/text_enums.h"
 #include "library/operators/operators.h"
+#include "library/util/output.h"
 #include "library/writers/staged_output.h"
 
 namespace loomset {
@@ -72,6 +73,7 @@ GeneStream with_a_marker(GeneStream filtered, const std::size_t& given, const st
 }  // namespace
 
 void FileWriter::operator()(GeneStream stream, const std::filesystem::path& path) {
+    padded_->clear();
     StagedOutput output(path, type());
     output.run([&](const std::filesystem::path& staged) {
         auto given = std::make_shared<std::size_t>(0);
@@ -79,6 +81,34 @@ void FileWriter::operator()(GeneStream stream, const std::filesystem::path& path
         if (require_markers) filtered = with_a_marker(std::move(filtered), *given, staged);
         write_filtered(std::move(filtered), staged);
     });
+    // Padding changes the data silently otherwise: a marker of unequal lengths may be
+    // unaligned.
+    if (!padded_->empty()) print(padding_warning(*padded_));
+}
+
+std::string padding_warning(const std::vector<std::string>& markers) {
+    std::string text = "Warning: sequences of different lengths were padded to equal length in marker";
+    text += markers.size() == 1 ? ": " : "s: ";
+    for (std::size_t i = 0; i < markers.size(); ++i)
+        text += (i > 0 ? ", " : "") + markers[i];
+    return text;
+}
+
+GeneStream FileWriter::noting_padding(GeneStream stream) const {
+    if (text("padding").empty()) return stream;
+    return stream.pipe(OpApplyToGene([padded = padded_](const GeneSeries& gene) -> std::optional<GeneSeries> {
+        std::size_t length = 0;
+        for (const auto& sequence : gene.column().sequences()) {
+            if (!sequence || sequence->empty()) continue;
+            if (length != 0 && sequence->size() != length) {
+                // A marker with nothing but missing data and gaps is left out, not padded.
+                if (OpDropIfAllEmpty().call(gene)) padded->push_back(gene.name());
+                break;
+            }
+            length = sequence->size();
+        }
+        return gene;
+    }));
 }
 
 void FileWriter::set_construction_values(std::string_view missing, std::string_view gap,

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "library/files/file_types.h"
@@ -66,10 +67,21 @@ protected:
     // defaults).
     void set_construction_values(std::string_view missing, std::string_view gap,
                                  std::string_view padding_value);
+    // Notes the markers the padding step after it will lengthen because their sequences differ
+    // in length (empty and absent ones aside: filling those is missing data, not padding), so
+    // that the write ends with one warning naming them. Nothing is noted without padding.
+    GeneStream noting_padding(GeneStream stream) const;
     // The frame-adjusting steps shared by the NEXUS and container writers: reverse-strand
     // genes turned forward, then frames 2 and 3 padded to whole codons with the missing
     // character, else the padding, else one the operator picks.
     GeneStream adjust_reading_frames(GeneStream stream) const;
+
+private:
+    // Markers noted by noting_padding() during the current write, in stream order.
+    std::shared_ptr<std::vector<std::string>> padded_ = std::make_shared<std::vector<std::string>>();
 };
+
+// The warning naming markers whose sequences were padded to one length.
+std::string padding_warning(const std::vector<std::string>& markers);
 
 }  // namespace loomset

@@ -19,7 +19,7 @@ std::shared_ptr<Group> GeneWriter::params() {
 GeneStream GeneWriter::filter(GeneStream stream) const {
     stream = FileWriter::filter(std::move(stream));
     if (flag("drop_empty")) stream = stream.pipe(OpDropEmpty());
-    return stream.pipe(OpIndexMerge()).pipe(OpMakeUniform(text("padding")));
+    return noting_padding(stream.pipe(OpIndexMerge())).pipe(OpMakeUniform(text("padding")));
 }
 
 void GeneWriter::write_filtered(GeneStream stream, const fs::path& path) {

@@ -38,7 +38,7 @@ std::shared_ptr<Group> NexusWriter::params() {
 
 GeneStream NexusWriter::filter(GeneStream stream) const {
     stream = FileWriter::filter(std::move(stream)).pipe(OpIndexMerge());
-    stream = join_genes(std::move(stream), text("padding")).pipe(OpDropIfAllEmpty());
+    stream = join_genes(noting_padding(std::move(stream)), text("padding")).pipe(OpDropIfAllEmpty());
     if (flag("adjust_frames")) stream = adjust_reading_frames(std::move(stream));
     return stream;
 }

@@ -56,10 +56,9 @@ private:
 PartitionWriter::PartitionWriter(FileType container) : container_(container) {}
 
 GeneStream PartitionWriter::filter(GeneStream stream) const {
-    stream = FileWriter::filter(std::move(stream))
-                 .pipe(OpIndexMerge())
-                 .pipe(OpApplyToGene(drop_if_all_empty))
-                 .pipe(OpMakeUniform(text("padding")));
+    stream =
+        FileWriter::filter(std::move(stream)).pipe(OpIndexMerge()).pipe(OpApplyToGene(drop_if_all_empty));
+    stream = noting_padding(std::move(stream)).pipe(OpMakeUniform(text("padding")));
     if (flag("adjust_frames")) stream = adjust_reading_frames(std::move(stream));
     return stream;
 }

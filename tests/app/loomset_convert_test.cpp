@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "library/util/resources.h"
 #include "run_program.h"
@@ -83,6 +84,77 @@ TEST(LoomsetConvert, FailureLeavesNothingAtTheDestination) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << "one line";
     EXPECT_TRUE(fs::is_empty(dir / "out"));
     EXPECT_EQ(result.out, "Input: markers: Directory, Fasta\n");
+}
+
+// Markers whose sequences differ in length are padded and named in one warning line, between
+// the input and output lines; switched off, padding leaves them as they are and says nothing.
+TEST(LoomsetConvert, WarnsOfMarkersPaddedToOneLength) {
+    testing::TempDir dir;
+    dir.write("markers/COI.fas", ">Rana temporaria\nACGTACGT\n>Bufo bufo\nACGTA\n");
+    dir.write("markers/16S.fas", ">Rana temporaria\nGGCC\n>Bufo bufo\nGGCA\n");
+    dir.write("markers/rag1.fas", ">Rana temporaria\nTTA\n>Bufo bufo\nTTAGG\n>Hyla arborea\nT\n");
+    // The folder is read in the order the file system lists it.
+    std::vector<std::string> ragged;
+    for (const auto& entry : fs::directory_iterator(dir / "markers"))
+        if (entry.path().stem() != "16S") ragged.push_back(entry.path().stem().string());
+    fs::create_directory(dir / "out");
+    auto padded =
+        run(quote((dir / "markers").string()) + " " + quote((dir / "out").string()) + " all file nexus", dir);
+    EXPECT_EQ(padded.status, 0) << padded.err;
+    EXPECT_EQ(padded.out,
+              "Input: markers: Directory, Fasta\n"
+              "Warning: sequences of different lengths were padded to equal length in markers: " +
+                  ragged[0] + ", " + ragged[1] +
+                  "\n"
+                  "Output: all.nex: Single File, Interleaved NEXUS\n");
+    EXPECT_NE(testing::read_file(dir / "out" / "all.nex").find(" ACGTA---\n"), std::string::npos);
+
+    auto unpadded = run(quote((dir / "markers").string()) + " " + quote((dir / "out").string()) +
+                            " per_marker directory fasta --set padding=",
+                        dir);
+    EXPECT_EQ(unpadded.status, 0) << unpadded.err;
+    EXPECT_EQ(unpadded.out, "Input: markers: Directory, Fasta\nOutput: per_marker: Directory, Fasta\n");
+    EXPECT_EQ(testing::read_file(dir / "out" / "per_marker" / "COI.fas"),
+              ">Rana_temporaria\nACGTACGT\n>Bufo_bufo\nACGTA\n");
+}
+
+// A NAME given with the extension its output would get keeps it once, in the letter case typed.
+TEST(LoomsetConvert, NameWithItsExtensionIsNotExtendedAgain) {
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* format;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"x.nex", "file", "nexus", "x.nex"},
+        {"x.NEX", "file", "nexus", "x.NEX"},
+        {"frogs.fas", "file", "fasta", "frogs.fas"},
+        {"frogs.Fas", "file", "fasta", "frogs.Fas"},
+        {"frogs.fasta", "file", "fasta", "frogs.fasta.fas"},  // another extension: added
+        {"frogs.phy", "file", "fasta", "frogs.phy.fas"},
+        {"frogs.fas", "zip", "fasta", "frogs.fas.zip"},
+        {"frogs.ZIP", "zip", "phylip", "frogs.ZIP"},
+        {"frogs.fas", "directory", "fasta", "frogs.fas"},  // a folder has no extension
+        {".nex", "file", "nexus", ".nex.nex"},             // the extension alone is no name
+    };
+    testing::TempDir dir;
+    auto source = dir.write("COI.fas", ">Rana temporaria\nACGT\n>Bufo bufo\nACGA\n");
+    for (const auto& c : cases) {
+        const fs::path out = dir / "out";
+        fs::remove_all(out);
+        fs::create_directory(out);
+        auto result = run(quote(source.string()) + " " + quote(out.string()) + " " + quote(c.name) + " " +
+                              c.type + " " + c.format,
+                          dir);
+        EXPECT_EQ(result.status, 0) << c.name << ": " << result.err;
+        std::vector<std::string> written;
+        for (const auto& entry : fs::directory_iterator(out))
+            written.push_back(entry.path().filename().string());
+        EXPECT_EQ(written, std::vector<std::string>{c.written}) << c.name << " " << c.type << " " << c.format;
+        EXPECT_NE(result.out.find(std::string("\nOutput: ") + c.written + ": "), std::string::npos)
+            << result.out;
+    }
 }
 
 TEST(LoomsetConvert, UsageErrorsAndHelp) {

@@ -32,6 +32,9 @@ fs::path fake_prefix(const TempDir& dir, const std::string& disttbfast_body) {
         ::chmod((prefix / name).c_str(), 0755);
     };
     put("countlen", "echo '300 x 20 - 20 d'\n");
+    // The case keepers around the alignment pass their file through: "-i orig", "-a pre".
+    put("replaceu", "cat \"$2\"\n");
+    put("restoreu", "cat \"$2\"\n");
     put("disttbfast", disttbfast_body);
     return prefix;
 }
@@ -49,7 +52,8 @@ TEST(MafftFaults, MissingProgramIsAnOSErrorNamingIt) {
         job.run();
         FAIL() << "ran without its program";
     } catch (const OSError& e) {
-        EXPECT_NE(std::string(e.what()).find("Cannot start " + (dir / "nowhere" / "disttbfast").string()),
+        // replaceu is the first program the script calls.
+        EXPECT_NE(std::string(e.what()).find("Cannot start " + (dir / "nowhere" / "replaceu").string()),
                   std::string::npos)
             << e.what();
     }
@@ -157,8 +161,8 @@ TEST(MafftFaults, CancelInTheMiddleStopsTheEngineAtOnce) {
         if (stop) throw Interrupted("Interrupted");
     };
     std::thread canceller([&] {
-        // Cancel once the engine has started talking.
-        while (log->text().empty())
+        // Cancel once the aligning program is at work (replaceu talks first).
+        while (log->text().find("All-to-all alignment") == std::string::npos)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         stop = true;
     });

@@ -109,6 +109,7 @@ TEST(ExportNames, TheFilterExtensionReplacesOrAppendsTheLastOne) {
         {"/data/run.old", "Concatenated Fasta (*.fas)", "/data/run.fas"},
         {"/data/run", "Concatenated Fasta (*.fas)", "/data/run.fas"},
         {"/data/run.fas", "Concatenated Fasta (*.fas)", "/data/run.fas"},
+        {"/data/frogs.FAS", "Concatenated Fasta (*.fas)", "/data/frogs.fas"},  // typed: never doubled
         {"/data/run.tar.gz", "Multifile Fasta (*.zip)", "/data/run.tar.zip"},
         {"/data.v2/run", "Interleaved Nexus (*.nex)", "/data.v2/run.nex"},
         {"/data/run.v2", "Multifile Fasta (*)", "/data/run.v2"},
@@ -300,6 +301,19 @@ TEST_F(ExportRun, AJoiningWriterIsCountedByName) {
     const auto result = run_export(plan(), *writer, dir / "out.nex");
     EXPECT_EQ(result.seqs, 2);
     EXPECT_EQ(result.dropped, std::vector<std::string>{"b"});
+}
+
+// The writer's warning about markers padded to one length reaches the run's log, once.
+TEST_F(ExportRun, TheLogNamesMarkersPaddedToOneLength) {
+    load("COI.fas", fasta({"ACGTAC", "ACG"}));
+    load("16S.fas", fasta({"GGCC", "GGCA"}));
+    auto writer = get_writer(FileType::File, FileFormat::Nexus);
+    run_export(plan(), *writer, dir / "out.nex");
+    const std::string warning =
+        "Warning: sequences of different lengths were padded to equal length in marker: COI\n";
+    const auto at = capture->text.find(warning);
+    ASSERT_NE(at, std::string::npos) << capture->text;
+    EXPECT_EQ(capture->text.find(warning, at + 1), std::string::npos);
 }
 
 TEST_F(ExportRun, NoMarkerLeftIsRefusedWithTheWritersError) {

@@ -37,7 +37,7 @@ TEST(ExtractCharsets, RecordsTheColumnRangesInStreamOrder) {
     ASSERT_EQ(extract->charsets().size(), 2U);
     EXPECT_EQ(extract->charsets()[0], (Charset{"COI", 1, 100, 2, GeneSeries::defaults.codon_names}));
     EXPECT_EQ(extract->charsets()[1], (Charset{"16S", 101, 50, 0, GeneSeries::defaults.codon_names}));
-    EXPECT_EQ(sink->text_, "#### COI = 1-100;\n#### 16S = 101-150;\n");
+    EXPECT_EQ(sink->text_, "");  // quiet: a large dataset has thousands of markers
 }
 
 TEST(ExtractCharsets, RefusesRaggedAndEmptyGenes) {

@@ -65,7 +65,9 @@ TEST(PartitionWriters, MarkersAndCodonPositions) {
     EXPECT_EQ(pf.alignment, "2 9\ns1         ACGATGCCC\ns2         AC-ATG---\n");
     EXPECT_EQ(pf.configuration,
               cfg_with_blocks("A = 1-3;\nB_1st = 4-9\\3;\nB_2nd = 5-9\\3;\nB_3rd = 6-9\\3;\n"));
-    EXPECT_EQ(pf.printed, "#### A = 1-3;\n#### B = 4-9;\n");
+    // B's sequences differ in length: padded, with the warning and no other line.
+    EXPECT_EQ(pf.printed,
+              "Warning: sequences of different lengths were padded to equal length in marker: B\n");
 
     auto iq = write_folder(FileFormat::IQTree, genes_a_b(1));
     EXPECT_EQ(iq.alignment, pf.alignment);
@@ -123,10 +125,32 @@ TEST(PartitionWriters, AllEmptyMarkersAreLeftOutWithALine) {
     for (auto format : {FileFormat::PartitionFinder, FileFormat::IQTree}) {
         auto written = write_folder(format, genes);
         EXPECT_EQ(written.printed,
-                  "#### A = 1-3;\nMarker '16S' left out: all its sequences are empty\n"
-                  "Marker 'none' left out: all its sequences are empty\n#### B = 4-5;\n");
+                  "Marker '16S' left out: all its sequences are empty\n"
+                  "Marker 'none' left out: all its sequences are empty\n");
         EXPECT_EQ(written.alignment, "2 5\ns1         ACGGG\ns2         AC---\n");
         EXPECT_EQ(written.configuration.find("16S"), std::string::npos);
+    }
+}
+
+// One line per marker would bury a large export's log: markers of one length each, coding or
+// not, are written without a word, into a folder or an archive.
+TEST(PartitionWriters, ManyMarkersArePlacedQuietly) {
+    std::vector<GeneSeries> genes;
+    for (int i = 0; i < 40; ++i) {
+        genes.push_back(framed(make_gene("m" + std::to_string(i), {{"s1", "ATGCCCAAA"}, {"s2", "ATGCC-AAA"}}),
+                               i % 4 == 0 ? 0 : i % 4));
+    }
+    for (auto type : {FileType::Directory, FileType::ZipArchive}) {
+        for (auto format : {FileFormat::PartitionFinder, FileFormat::IQTree}) {
+            TempDir dir;
+            auto writer = writer_with(type, format);
+            testing::PrintCapture printed;
+            (*writer)(GeneStream(genes), dir / "out");
+            EXPECT_EQ(printed.text(), "") << description(type) << " " << description(format);
+            auto entries = type == FileType::ZipArchive ? testing::zip_entries(dir / "out")
+                                                        : testing::folder_names(dir / "out");
+            EXPECT_EQ(entries.size(), 2u);
+        }
     }
 }
 
