@@ -1,6 +1,6 @@
 #pragma once
-// Recognising what a path holds from its content: the container (single file, folder,
-// zip archive) and the sequence format inside. Extensions are never looked at.
+// Recognising what a path holds from its content: the container (single file, folder, zip or
+// tar archive) and the sequence format inside. Extensions are never looked at.
 
 #include <filesystem>
 #include <functional>
@@ -88,6 +88,9 @@ const FormatTests& format_tests(FileType type);
 bool has_zip_structure(const std::filesystem::path& path);
 
 FileType autodetect_type(const std::filesystem::path& path);
+// For a folder or archive: the format of its first member that holds sequence data (each
+// member is read by its own); FASTA when it has no members; UnknownFileFormat when none of
+// its members holds sequence data.
 FileFormat autodetect_format(const std::filesystem::path& path, FileType type);
 std::pair<FileType, FileFormat> autodetect(const std::filesystem::path& path);
 

@@ -20,6 +20,17 @@ private:
     std::string data_;
 };
 
+// An entry of an archive held in memory, shared with the archive.
+class SharedBytes : public FileBytes {
+public:
+    explicit SharedBytes(std::shared_ptr<const std::string> data) : data_(std::move(data)) {
+        bytes_ = *data_;
+    }
+
+private:
+    std::shared_ptr<const std::string> data_;
+};
+
 // Read in one piece where the size is known, so nothing is cleared or copied on the way. A
 // large file gets memory of its own from the system, whose pages can go back one by one.
 class BufferBytes : public FileBytes {
@@ -71,6 +82,10 @@ private:
 }  // namespace
 
 std::shared_ptr<const FileBytes> read_file_bytes(const PathLike& path) {
+    if (const auto* entry = std::get_if<ZipPath>(&path)) {
+        if (auto bytes = entry->archive()->entry_bytes(entry->at()))
+            return std::make_shared<SharedBytes>(std::move(bytes));
+    }
     auto reader = open_read(path);
     std::size_t expected = 0;
     if (const auto* file = std::get_if<std::filesystem::path>(&path)) {

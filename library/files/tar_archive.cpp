@@ -116,7 +116,8 @@ bool has_tar_structure(const fs::path& path) {
                                   "7zXZ\0"sv) ||
                       starts_with(head.data(), got, "\x28\xb5\x2f\xfd"sv) ||
                       starts_with(head.data(), got, "\x5d\x00\x00"sv) ||
-                      starts_with(head.data(), got, "\x04\x22\x4d\x18"sv);
+                      starts_with(head.data(), got, "\x04\x22\x4d\x18"sv) ||
+                      starts_with(head.data(), got, "LZIP"sv) || starts_with(head.data(), got, "\x1f\x9d"sv);
     bool tar = got == head.size() && std::memcmp(head.data() + 257, "ustar", 5) == 0;
     if (!compressed && !tar) return false;
     try {

@@ -37,9 +37,10 @@ constexpr zip_uint16_t kDosDate1980 = (0 << 9) | (1 << 5) | 1;
 
 struct ZipArchive::Impl {
     zip_t* zip = nullptr;
-    std::vector<std::string> names;     // entries in archive order, kept current while writing
-    std::vector<fs::path> staged;       // temporary files that hold entries until the archive closes
-    std::vector<std::string> contents;  // the entries' bytes, for an archive held in memory
+    std::vector<std::string> names;  // entries in archive order, kept current while writing
+    std::vector<fs::path> staged;    // temporary files that hold entries until the archive closes
+    // The entries' bytes, for an archive held in memory (empty once forgotten).
+    std::vector<std::shared_ptr<const std::string>> contents;
     bool in_memory = false;
 
     void remove_staged() {
@@ -92,7 +93,7 @@ std::shared_ptr<ZipArchive> ZipArchive::from_memory(
     archive->impl_->in_memory = true;
     for (auto& [name, bytes] : entries) {
         archive->impl_->names.push_back(std::move(name));
-        archive->impl_->contents.push_back(std::move(bytes));
+        archive->impl_->contents.push_back(std::make_shared<const std::string>(std::move(bytes)));
     }
     return archive;
 }
@@ -136,7 +137,8 @@ namespace {
 
 class MemoryReader : public ByteReader {
 public:
-    explicit MemoryReader(std::string_view bytes) : rest_(bytes) {}
+    explicit MemoryReader(std::shared_ptr<const std::string> bytes)
+        : bytes_(std::move(bytes)), rest_(*bytes_) {}
     std::size_t read(char* buffer, std::size_t size) override {
         std::size_t n = std::min(size, rest_.size());
         std::memcpy(buffer, rest_.data(), n);
@@ -145,18 +147,32 @@ public:
     }
 
 private:
+    std::shared_ptr<const std::string> bytes_;
     std::string_view rest_;
 };
 
 }  // namespace
 
+std::shared_ptr<const std::string> ZipArchive::entry_bytes(const std::string& name) const {
+    if (!impl_->in_memory) return nullptr;
+    auto at = std::find(impl_->names.begin(), impl_->names.end(), name);
+    if (at == impl_->names.end()) return nullptr;
+    return impl_->contents[static_cast<std::size_t>(at - impl_->names.begin())];
+}
+
+void ZipArchive::forget_entry(const std::string& name) {
+    if (!impl_->in_memory) return;
+    auto at = std::find(impl_->names.begin(), impl_->names.end(), name);
+    if (at != impl_->names.end())
+        impl_->contents[static_cast<std::size_t>(at - impl_->names.begin())].reset();
+}
+
 std::unique_ptr<ByteReader> ZipArchive::open_entry(const std::string& name) const {
     std::string where = (path_ / name).string();
     if (impl_->in_memory) {
-        auto at = std::find(impl_->names.begin(), impl_->names.end(), name);
-        if (at == impl_->names.end()) throw OSError(std::string(std::strerror(ENOENT)) + ": '" + where + "'");
-        return std::make_unique<MemoryReader>(
-            impl_->contents[static_cast<std::size_t>(at - impl_->names.begin())]);
+        auto bytes = entry_bytes(name);
+        if (!bytes) throw OSError(std::string(std::strerror(ENOENT)) + ": '" + where + "'");
+        return std::make_unique<MemoryReader>(std::move(bytes));
     }
     if (!impl_->zip) throw OSError("Archive is closed: '" + where + "'");
     zip_int64_t index = zip_name_locate(impl_->zip, name.c_str(), 0);

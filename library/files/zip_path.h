@@ -38,6 +38,13 @@ public:
     std::vector<std::string> entry_names() const;
     bool has_entry(const std::string& name) const;
 
+    // The bytes of an entry of an archive held in memory, shared rather than copied; nothing
+    // for other archives, or for an entry forgotten.
+    std::shared_ptr<const std::string> entry_bytes(const std::string& name) const;
+    // Lets the memory of such an entry go once nothing else holds it: a reader that is done
+    // with a member says so. Reading it again then fails. Safe while other entries are read.
+    void forget_entry(const std::string& name);
+
     // Reader over one entry's bytes; OSError when it is missing or unreadable.
     std::unique_ptr<ByteReader> open_entry(const std::string& name) const;
     // Writer for a new entry; its bytes are added when the writer is closed.

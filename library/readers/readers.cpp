@@ -146,8 +146,12 @@ protected:
         auto next = read_ahead_each(
             state->listing.files.size(),
             [state](std::size_t i) {
-                auto genes = member_genes(state->listing.files[i].path, state->formats[i]);
+                const auto& member = state->listing.files[i].path;
+                auto genes = member_genes(member, state->formats[i]);
                 state->empty[i] = genes.empty();
+                // A tar archive's member held in memory lives on only in the genes it gave.
+                if (const auto* entry = std::get_if<ZipPath>(&member))
+                    entry->archive()->forget_entry(entry->at());
                 return genes;
             },
             3, workers);

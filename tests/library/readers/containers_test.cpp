@@ -113,6 +113,39 @@ std::vector<ContainerCase> container_cases() {
          {"COI", "16S"},
          {"loci/notes.txt"},
          {}},
+        {"a tar.bz2",
+         [loci](const testing::TempDir& dir) {
+             loci(dir);
+             run("cd " + quoted(dir.path()) + " && tar cjf loci.tar.bz2 loci");
+             return dir / "loci.tar.bz2";
+         },
+         FileType::TarArchive,
+         {"COI", "16S"},
+         {},
+         {}},
+        {"a tar.xz",
+         [loci](const testing::TempDir& dir) {
+             loci(dir);
+             run("cd " + quoted(dir.path()) + " && tar cJf loci.tar.xz loci");
+             return dir / "loci.tar.xz";
+         },
+         FileType::TarArchive,
+         {"COI", "16S"},
+         {},
+         {}},
+        // An archive inside a container is not opened: it is skipped like any other file.
+        {"a zip holding a tar.gz beside its loci",
+         [loci](const testing::TempDir& dir) {
+             loci(dir);
+             run("cd " + quoted(dir.path()) +
+                 " && tar czf loci/old.tar.gz loci/COI.fas && zip -qr loci.zip loci");
+             return dir / "loci.zip";
+         },
+         FileType::ZipArchive,
+         {"COI", "16S"},
+         {"loci/old.tar.gz"},
+         {},
+         true},
         {"a plain tar with ./ names",
          [loci](const testing::TempDir& dir) {
              loci(dir);

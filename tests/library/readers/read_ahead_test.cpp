@@ -55,6 +55,25 @@ TEST(ReadAhead, GivesTheItemsInOrderAndEachErrorAtItsPlace) {
     }
 }
 
+TEST(ReadAhead, ItemsOfNoneOrSeveralGenesComeOutFlatInOrder) {
+    // Item i holds i % 3 genes (none, one, two); item 4 fails.
+    for (std::size_t workers : {1u, 2u}) {
+        auto next = read_ahead_each(
+            6,
+            [](std::size_t i) {
+                if (i == 4) throw std::runtime_error("bad file 4");
+                std::vector<GeneSeries> genes;
+                for (std::size_t k = 0; k < i % 3; ++k)
+                    genes.push_back(gene(10 * i + k));
+                return genes;
+            },
+            2, workers);
+        EXPECT_EQ(draw_all(next, 8), (std::vector<std::string>{"gene10", "gene20", "gene21",
+                                                               "error:bad file 4", "gene50", "gene51"}))
+            << "workers " << workers;
+    }
+}
+
 TEST(ReadAhead, ReadsNothingBeforeTheFirstDrawAndStaysWithinItsDepth) {
     for (std::size_t workers : {1u, 2u}) {
         std::atomic<std::size_t> parsed = 0;
