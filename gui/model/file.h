@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gui/model/charset.h"
 #include "gui/model/data_set.h"
@@ -25,6 +26,8 @@ struct File {
     std::string uniform = kNo;           // "Yes", "No" or "Mixed"
     std::shared_ptr<DataGroup> samples;  // union of its markers' samples
     Charsets charsets;                   // its markers in reading order
+    // A folder's or archive's entries left out as holding no sequence data (relative names).
+    std::vector<std::string> skipped;
 
     // Last component of the path ("COI.fas"; a folder's own name).
     std::string name() const;

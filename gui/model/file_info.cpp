@@ -72,7 +72,8 @@ std::size_t count_symbols(std::string_view text, std::string_view symbols) {
 File file_info_from_path(const std::filesystem::path& path, const std::shared_ptr<DataSet>& samples,
                          const Checker& checker) {
     const auto [type, format] = autodetect(path);
-    GeneStream stream = get_reader(type, format)->operator()(path);
+    auto reader = get_reader(type, format);
+    GeneStream stream = (*reader)(path);
 
     File file(path);
     bool any_uniform = false, any_other = false;
@@ -93,7 +94,9 @@ File file_info_from_path(const std::filesystem::path& path, const std::shared_pt
         if (checker) checker();
     }
 
-    file.format = format_label(type, format);
+    file.format = format_label(type, reader->report()->formats);
+    if (!file.format) file.format = format_label(type, format);
+    file.skipped = reader->report()->skipped;
     file.uniform = !any_other ? kYes : (any_uniform ? kMixed : kNo);
     file.samples = DataGroup::create(samples);
     file.samples->merge(groups);

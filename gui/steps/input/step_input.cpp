@@ -194,9 +194,39 @@ void StepInput::buildRows() {
     }
     model::InputLoad::add(data, b.files);
     addRows(b.rows);
+    const auto files = std::move(b.files);
     building_.reset();
     timestamp_set();
     emit signalDone();
+    showSkipped(files);
+}
+
+void StepInput::showSkipped(const std::vector<std::shared_ptr<model::File>>& files) {
+    // A folder of loci often holds a README, trees of an earlier analysis or a Mac's
+    // resource files: they are left out, and the user is told which.
+    constexpr std::size_t kShown = 12;
+    QStringList summary, all;
+    for (const auto& file : files) {
+        if (file->skipped.empty()) continue;
+        QStringList names;
+        for (const auto& name : file->skipped) {
+            all.append(QString::fromStdString(file->name() + ": " + name));
+            if (static_cast<std::size_t>(names.size()) < kShown) names.append(QString::fromStdString(name));
+        }
+        QString line =
+            QString::fromStdString(file->name()) + QStringLiteral(": ") + names.join(QStringLiteral(", "));
+        if (file->skipped.size() > kShown)
+            line += QStringLiteral(" and %1 more").arg(file->skipped.size() - kShown);
+        summary.append(line);
+    }
+    auto* parent = window();
+    if (summary.isEmpty() || !parent) return;
+    QMessageBox box(QMessageBox::Information, parent->title(),
+                    QStringLiteral("Entries that hold no sequence data were skipped:"), QMessageBox::Ok,
+                    parent);
+    box.setInformativeText(summary.join(QLatin1Char('\n')));
+    if (all.size() > summary.size()) box.setDetailedText(all.join(QLatin1Char('\n')));
+    parent->msgShow(&box);
 }
 
 void StepInput::onFail(const std::exception_ptr& error) {

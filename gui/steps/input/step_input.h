@@ -72,6 +72,8 @@ private:
     void refresh();
     void updateRemove();
     void buildRows();
+    // Names what the loaded folders and archives left out, when they left anything out.
+    void showSkipped(const std::vector<std::shared_ptr<model::File>>& files);
     void addRows(const QList<QTreeWidgetItem*>& rows);
     widgets::ToolDialog* window() const;
 

@@ -235,8 +235,9 @@ TEST_F(ExportRun, SkippedTrimmingReadsNothingFromTheTrimCache) {
     auto a = load("a.fas", fasta({"ACGT", "ACGA"}));
     a->trimmed = true;
     cacheAs(trim, "a", {"AC", "AC"});
-    // A file that cannot be read: any look into the cache fails the stream.
-    write_file(trim.directory() / "zz.fas", "not a sequence file\n\x01\x02");
+    // A file that looks like sequence data but cannot be read (it declares two samples and
+    // holds one): any look into the cache fails the stream.
+    write_file(trim.directory() / "zz.phy", "2 4\na ACGT\n");
     EXPECT_ANY_THROW(streamed(plan()));
     EXPECT_EQ(streamed(plan(true)).at("a"), (std::vector<std::string>{"ACGT", "ACGA"}));
 }

@@ -171,9 +171,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(FormatLabel, PairsTheDetectorNeverReportsHaveNone) {
-    EXPECT_EQ(format_label(FileType::Directory, FileFormat::Nexus), std::nullopt);
+    EXPECT_EQ(format_label(FileType::Directory, FileFormat::IQTree), std::nullopt);
     EXPECT_EQ(format_label(FileType::File, FileFormat::IQTree), std::nullopt);
     EXPECT_EQ(format_label(FileType::ZipArchive, FileFormat::Phylip), "Multi-Phylip");
+    EXPECT_EQ(format_label(FileType::TarArchive, FileFormat::Nexus), "Multi-Nexus");
+}
+
+TEST(FileInfo, AFolderMixingFormatsAndHoldingOtherFilesListsBoth) {
+    testing::TempDir dir;
+    dir.write("loci/loci/COI.fas", ">a\nACGT\n>b\nACGA\n");
+    dir.write("loci/loci/16S.phy", "2 3\na GGC\nb GGA\n");
+    dir.write("loci/loci/README.txt", "Loci of the study.\n");
+    dir.write("loci/__MACOSX/loci/._COI.fas", "x");
+    auto set = DataSet::create();
+    auto file = file_info_from_path(dir / "loci", set);
+    EXPECT_EQ(file.charsets.size(), 2u);
+    EXPECT_TRUE(file.format == "Multi-Fasta+Phylip" || file.format == "Multi-Phylip+Fasta") << *file.format;
+    EXPECT_EQ(file.skipped, (std::vector<std::string>{"__MACOSX/", "loci/README.txt"}));
 }
 
 TEST(FileInfo, ExamplesOfTheProject) {
@@ -261,18 +275,10 @@ INSTANTIATE_TEST_SUITE_P(
                               [](TempDir& d) { return d.write("notes.txt", "just words\n"); },
                               "UnknownFileFormat",
                               [](const fs::path& p) { return "Unknown FileFormat for " + p.string(); }},
-                      BadCase{"FolderWithSubfolder",
+                      BadCase{"FolderOfNotesOnly",
                               [](TempDir& d) {
-                                  d.write("set/m1.fas", ">a\nAC\n");
-                                  d.write("set/sub/m2.fas", ">a\nAC\n");
-                                  return d / "set";
-                              },
-                              "UnknownFileFormat",
-                              [](const fs::path& p) { return "Unknown FileFormat for " + p.string(); }},
-                      BadCase{"FolderWithStrayFile",
-                              [](TempDir& d) {
-                                  d.write("set/m1.fas", ">a\nAC\n");
                                   d.write("set/readme.txt", "notes\n");
+                                  d.write("set/sub/.DS_Store", ">hidden\nAC\n");
                                   return d / "set";
                               },
                               "UnknownFileFormat",

@@ -395,7 +395,9 @@ TEST_P(AlignFaults, FailThePageAndKeepTheCache) {
 
     const fs::path worker = dir.write("worker.sh", "#!/bin/sh\nkill -SEGV $$\n");
     const fs::path mafft = dir.write("mafft/disttbfast", "#!/bin/sh\nkill -KILL $$\n");
-    for (const auto& program : {worker, mafft})
+    // The program that readies the input passes it on, so that the aligning one is killed.
+    const fs::path replaceu = dir.write("mafft/replaceu", "#!/bin/sh\ncat \"$2\"\n");
+    for (const auto& program : {worker, mafft, replaceu})
         fs::permissions(program, fs::perms::owner_all);
     const std::string value = f.value;
     std::optional<ScopedEnv> env;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
 #include "common/widgets/spinning_circle.h"
 #include "gui/items/field_format.h"
@@ -58,6 +60,36 @@ TEST_F(InputPageTest, ImportThroughTheDialogListsFilesAndMarkers) {
     EXPECT_TRUE(enabled("back"));
     EXPECT_FALSE(enabled("cancel"));
     EXPECT_GE(input()->timestamp_get(), 0);
+}
+
+TEST_F(InputPageTest, AZipOfAFolderWithNotesAndTreesGivesEveryLocusAndNamesWhatWasSkipped) {
+    // As the desktop's "Compress" makes it: one top folder, a README and an earlier analysis's
+    // trees beside the loci, and a subfolder of more loci.
+    dir.write("loci/COI.fas", ">a\nACGT\n>b\nACGA\n");
+    dir.write("loci/16S.phy", "2 3\na GGC\nb GGA\n");
+    dir.write("loci/nuclear/rag1.fas", ">a\nTTGA\n>b\nTTGC\n");
+    dir.write("loci/README.txt", "Loci of the study, aligned with MAFFT.\n");
+    dir.write("loci/COI.tre", "((a:0.1,b:0.2):0.1);\n");
+    ASSERT_EQ(std::system(("cd '" + dir.path().string() + "' && zip -qr loci.zip loci").c_str()), 0);
+    open();
+    DialogSeamGuard seam;
+    seam.answer(QMessageBox::Ok);
+    dropAndWait({dir / "loci.zip"});
+    ASSERT_TRUE(gui_wait_until([&] { return !seam.shown().empty(); }, 5000));
+    EXPECT_EQ(shownRows(), QStringList{"loci.zip"});
+    auto markers = input()->data.charsets().keys();
+    std::ranges::sort(markers);
+    EXPECT_EQ(markers, (std::vector<std::string>{"16S", "COI", "rag1"}));
+    // The formats in the order the archive lists its members, which zip took from the folder.
+    const auto label = row("loci.zip")->text(1);
+    EXPECT_TRUE(label == "Multi-Fasta+Phylip" || label == "Multi-Phylip+Fasta") << label.toStdString();
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(seam.shown()[0].text, "Entries that hold no sequence data were skipped:");
+    const auto note = seam.shown()[0].informativeText;
+    EXPECT_TRUE(note.startsWith("loci.zip: ")) << note.toStdString();
+    EXPECT_NE(note.indexOf("loci/README.txt"), -1) << note.toStdString();
+    EXPECT_NE(note.indexOf("loci/COI.tre"), -1) << note.toStdString();
+    EXPECT_TRUE(enabled("next"));
 }
 
 TEST_F(InputPageTest, CancelledDialogAddsNothing) {
@@ -224,15 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
                      auto p = d.write("cut.zip", bytes.substr(0, bytes.size() - 30));
                      return Made{{p}, "Unknown FileFormat for " + p.string()};
                  }},
-        BadInput{"FolderWithSubfolder",
+        BadInput{"FolderOfNothingButNotes",
                  [](auto& d) {
-                     d.write("set/m1.fas", ">a\nAC\n");
-                     d.write("set/inner/m2.fas", ">a\nAC\n");
-                     return Made{{d / "set"}, "Unknown FileFormat for " + (d / "set").string()};
-                 }},
-        BadInput{"FolderWithStrayFile",
-                 [](auto& d) {
-                     d.write("set/m1.fas", ">a\nAC\n");
+                     d.write("set/README.md", "# Notes\n");
                      d.write("set/.DS_Store", "\x01\x02");
                      return Made{{d / "set"}, "Unknown FileFormat for " + (d / "set").string()};
                  }},
