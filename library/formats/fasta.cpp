@@ -8,7 +8,10 @@ namespace loomset::fasta {
 using namespace gene_text;
 
 GeneSeries gene_from_path(const PathLike& path) {
-    auto file = read_file_bytes(path);
+    return gene_from_bytes(path, read_file_bytes(path));
+}
+
+GeneSeries gene_from_bytes(const PathLike& path, std::shared_ptr<const FileBytes> file) {
     LineReader lines(file->bytes());
     RecordCollector records(path, file);
     std::string_view line;

@@ -13,9 +13,11 @@ namespace loomset {
 namespace {
 
 constexpr std::array<GeneIO, 3> kGeneIOs = {{
-    {FileFormat::Fasta, fasta::gene_from_path, fasta::gene_to_path, fasta::rows_to_path},
-    {FileFormat::Phylip, phylip::gene_from_path, phylip::gene_to_path, phylip::rows_to_path},
-    {FileFormat::Ali, ali::gene_from_path, ali::gene_to_path, ali::rows_to_path},
+    {FileFormat::Fasta, fasta::gene_from_path, fasta::gene_from_bytes, fasta::gene_to_path,
+     fasta::rows_to_path},
+    {FileFormat::Phylip, phylip::gene_from_path, phylip::gene_from_bytes, phylip::gene_to_path,
+     phylip::rows_to_path},
+    {FileFormat::Ali, ali::gene_from_path, ali::gene_from_bytes, ali::gene_to_path, ali::rows_to_path},
 }};
 
 }  // namespace

@@ -372,7 +372,10 @@ GeneSeries read_laid_out(const PathLike& path, const std::shared_ptr<const FileB
 }  // namespace
 
 GeneSeries gene_from_path(const PathLike& path) {
-    auto file = read_file_bytes(path);
+    return gene_from_bytes(path, read_file_bytes(path));
+}
+
+GeneSeries gene_from_bytes(const PathLike& path, std::shared_ptr<const FileBytes> file) {
     LineReader lines(file->bytes());
     std::string_view line;
     std::optional<Counts> counts;

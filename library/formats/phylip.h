@@ -10,6 +10,9 @@
 // counts as a sequence character), and any layout but one line per sample when the count
 // line is absent or cannot be read.
 
+#include <memory>
+
+#include "library/files/file_bytes.h"
 #include "library/files/path_like.h"
 #include "library/formats/gene_rows.h"
 #include "library/model/gene_series.h"
@@ -17,6 +20,8 @@
 namespace loomset::phylip {
 
 GeneSeries gene_from_path(const PathLike& path);
+// The same from the file's bytes, read already; `path` names it in messages.
+GeneSeries gene_from_bytes(const PathLike& path, std::shared_ptr<const FileBytes> file);
 void gene_to_path(const GeneSeries& gene, const PathLike& path);
 // Writes the rows (one gene, or the writers' concatenated matrix) as one file.
 void rows_to_path(const GeneRows& rows, const PathLike& path);

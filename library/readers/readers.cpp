@@ -77,25 +77,30 @@ bool holds_word(std::string_view text, std::string_view word) {
 }
 
 // The genes of one member of a folder or archive, read by the format its content shows;
-// nothing for a member that holds no sequence data.
+// nothing for a member that holds no sequence data. The member is read once: its format is
+// told from the first bytes of what the reader then parses.
 std::vector<GeneSeries> member_genes(const PathLike& path, std::optional<FileFormat>& format) {
-    format = file_format(path);
+    auto file = read_file_bytes(path);
+    bool undecided = false;
+    format = format_of_head(Head{file->bytes(), true}, undecided);
     std::vector<GeneSeries> genes;
     if (!format) return genes;
     switch (*format) {
         case FileFormat::Fasta:
         case FileFormat::Phylip:
         case FileFormat::Ali:
-            genes.push_back(without_spaces(gene_io(*format).gene_from_path(path)));
+            genes.push_back(without_spaces(gene_io(*format).gene_from_bytes(path, std::move(file))));
             break;
         case FileFormat::Nexus:
             // Tree files of an earlier analysis are NEXUS too: without a matrix there is
             // nothing to read, nor to warn about.
-            if (!holds_word(read_file_bytes(path)->bytes(), "matrix")) break;
+            if (!holds_word(file->bytes(), "matrix")) break;
+            file.reset();
             for (auto& gene : nexus::stream_from_path(path))
                 genes.push_back(without_spaces(std::move(gene)));
             break;
         case FileFormat::Tab:
+            file.reset();
             for (auto& gene : tab::stream_from_path(path))
                 genes.push_back(without_spaces(std::move(gene)));
             break;
