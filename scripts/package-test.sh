@@ -16,6 +16,16 @@ fail() {
     echo "package-test: $*" >&2
     exit 1
 }
+# Runs a command with its output in $work/LOG, shown only when it fails.
+# Usage: quietly LOG WHAT COMMAND...
+quietly() {
+    local log=$work/$1 what=$2
+    shift 2
+    "$@" >"$log" 2>&1 || {
+        sed 's/^/  | /' "$log" >&2
+        fail "$what failed"
+    }
+}
 
 SUDO=()
 if [[ $(id -u) -ne 0 ]]; then
@@ -47,10 +57,8 @@ else
 fi
 
 # Builds what is out of date (nothing, after scripts/test.sh), then the package.
-cmake --build "$build" --target package --parallel "$(nproc)" >"$work/package.log" 2>&1 || {
-    sed 's/^/  | /' "$work/package.log" >&2
-    fail "cmake --build $build --target package failed"
-}
+quietly package.log "cmake --build $build --target package" \
+    cmake --build "$build" --target package --parallel "$(nproc)"
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 deb="$build/loomset_${version}_$(dpkg --print-architecture).deb"
 [[ -s "$deb" ]] || fail "no package $deb after the build"
@@ -75,10 +83,8 @@ chmod 755 "$work"
 cp "$deb" "$work/"
 chmod 644 "$work/$(basename "$deb")"
 installed=yes
-"${SUDO[@]}" apt-get install -y -qq --reinstall "$work/$(basename "$deb")" >"$work/install.log" 2>&1 || {
-    sed 's/^/  | /' "$work/install.log" >&2
-    fail "apt-get install $(basename "$deb") failed"
-}
+quietly install.log "apt-get install ./$(basename "$deb")" \
+    "${SUDO[@]}" apt-get install -y -qq --reinstall "$work/$(basename "$deb")"
 [[ $(dpkg-query -W -f='${Status}' loomset) == "install ok installed" ]] || fail "loomset is not installed after apt-get install"
 say "installed $(dpkg-query -W -f='${Package} ${Version}' loomset)"
 
@@ -90,19 +96,18 @@ LOOMSET_PROGRAM=/usr/bin/loomset bash "$root/scripts/smoke-window.sh"
 
 for example in COI.fas 16S.phy nuclear.zip; do
     name=${example%.*}
-    /usr/bin/loomset-convert "$root/examples/$example" "$work" "$name" file nexus ||
-        fail "/usr/bin/loomset-convert examples/$example to nexus failed"
+    quietly convert.log "/usr/bin/loomset-convert examples/$example to nexus" \
+        /usr/bin/loomset-convert "$root/examples/$example" "$work" "$name" file nexus
     [[ -s "$work/$name.nex" ]] || fail "/usr/bin/loomset-convert wrote no $work/$name.nex"
     [[ $(head -c 6 "$work/$name.nex") == "#NEXUS" ]] || fail "$work/$name.nex is not a NEXUS file"
 done
-grep -qi "charset rag1" "$work/nuclear.nex" && grep -qi "charset tyr" "$work/nuclear.nex" ||
-    fail "$work/nuclear.nex lacks the character sets of rag1 and tyr"
+for marker in rag1 tyr; do
+    grep -qi "charset $marker" "$work/nuclear.nex" || fail "$work/nuclear.nex has no character set $marker"
+done
 say "/usr/bin/loomset-convert: examples/COI.fas, 16S.phy and nuclear.zip converted to NEXUS"
 
-/usr/bin/loomset-worker mafft "$root/examples/COI.fas" --save "$work/COI.aligned.fas" 2>"$work/mafft.log" || {
-    sed 's/^/  | /' "$work/mafft.log" >&2
-    fail "/usr/bin/loomset-worker mafft examples/COI.fas failed"
-}
+quietly mafft.log "/usr/bin/loomset-worker mafft examples/COI.fas" \
+    /usr/bin/loomset-worker mafft "$root/examples/COI.fas" --save "$work/COI.aligned.fas"
 [[ $(grep -c '^>' "$work/COI.aligned.fas") == 6 ]] || fail "$work/COI.aligned.fas does not hold the 6 samples of COI"
 /usr/bin/loomset-worker fasttree -nt -quiet "$work/COI.aligned.fas" >"$work/COI.tre" 2>"$work/fasttree.log" || {
     sed 's/^/  | /' "$work/fasttree.log" >&2
@@ -133,10 +138,7 @@ icon=$(sed -n 's/^Icon=//p' "$entry")
 [[ -f /usr/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "the icon $icon of $entry is not in the hicolor theme"
 
 cd "$root"
-"${SUDO[@]}" apt-get remove -y -qq loomset >"$work/remove.log" 2>&1 || {
-    sed 's/^/  | /' "$work/remove.log" >&2
-    fail "apt-get remove loomset failed"
-}
+quietly remove.log "apt-get remove loomset" "${SUDO[@]}" apt-get remove -y -qq loomset
 installed=no
 [[ ! -e /usr/bin/loomset && ! -e $entry ]] || fail "apt-get remove loomset left its files behind"
 say "removed loomset; all checks passed"
