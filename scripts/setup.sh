@@ -20,6 +20,9 @@ PACKAGES=(
     xvfb xauth x11-utils xdotool
     # outside engines
     mafft fasttree
+    # the Debian package (CPack reads the programs' libraries with file and dpkg-shlibdeps),
+    # and its test: the installed manual pages and desktop entry
+    dpkg-dev file man-db desktop-file-utils
 )
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The program a user starts, on a real X display (Xvfb): it shows a window titled "Loomset"
 # and quits cleanly, with exit code 0, when asked to (SIGTERM, as a session manager does).
+# LOOMSET_PROGRAM names another program to check (an installed one, say) instead of the build's.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${LOOMSET_BUILD_DIR:-$root/build}
 [[ "$build" = /* ]] || build="$root/$build"
-program="$build/bin/loomset"
-[[ -x "$program" ]] || { echo "smoke-window: $program is not built" >&2; exit 1; }
+program=${LOOMSET_PROGRAM:-$build/bin/loomset}
+[[ -x "$program" ]] || { echo "smoke-window: $program is missing (not built, or not installed)" >&2; exit 1; }
 . "$root/scripts/lib/xvfb.sh"
 start_xvfb
 
@@ -38,4 +39,4 @@ wait_exit "$pid"
 [[ -n "$status" ]] || fail "still running 10 s after SIGTERM"
 [[ "$status" == 0 ]] || fail "quit with exit code $status"
 rm -f "$log"
-echo "smoke-window: window \"Loomset\" shown on $DISPLAY, quit cleanly"
+echo "smoke-window: $program: window \"Loomset\" shown on $DISPLAY, quit cleanly"
