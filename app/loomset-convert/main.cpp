@@ -19,9 +19,10 @@ namespace {
 void print_help() {
     std::cout << convert_cli::usage()
               << "\nConverts the dataset at SOURCE (recognised by its content: a FASTA, PHYLIP, ALI,\n"
-                 "NEXUS or tab file, or a folder or zip archive of FASTA, PHYLIP or ALI files) into\n"
-                 "DEST/NAME plus the extension of TYPE and FORMAT (not added again when NAME\n"
-                 "already ends with it).\n\n"
+                 "NEXUS or tab file, or a folder, zip or tar archive (also .tar.gz and the like) of\n"
+                 "such files, in subfolders too; what holds no sequence data is skipped with a\n"
+                 "warning) into DEST/NAME plus the extension of TYPE and FORMAT (not added again\n"
+                 "when NAME already ends with it).\n\n"
                  "TYPE    file, directory or zip\n"
                  "FORMAT  fasta, phylip, ali, nexus, tab, partitionfinder or iqtree (any case)\n\n"
                  "--set KEY=VALUE sets a parameter of the writer; the parameters of each format:\n";
