@@ -9,6 +9,7 @@
 #include "library/formats/fasta.h"
 #include "library/formats/phylip.h"
 #include "library/readers/readers.h"
+#include "library/writers/name_checks.h"
 
 namespace loomset::fuzz {
 
@@ -45,6 +46,13 @@ void gene_file_round_trip(std::string_view data, FileFormat format, const std::s
         return;
     auto back = must("reading back the written file", [&] { return read_file(format, out); });
     expect_same({*expected}, snapshots(back), "round trip");
+}
+
+// The writing framework refuses the names PHYLIP cannot hold (empty, or holding white space, as
+// the 10-character names of strict files may) before the module is reached.
+void write_phylip(const GeneSeries& gene, const PathLike& path) {
+    require_names(ColumnRows(gene.column()), require_phylip_name, gene.name(), path);
+    phylip::gene_to_path(gene, path);
 }
 
 std::optional<GeneSnapshot> unchanged(const GeneSeries& gene) {
@@ -85,7 +93,7 @@ void fuzz_fasta(std::string_view data) {
 }
 
 void fuzz_phylip(std::string_view data) {
-    gene_file_round_trip(data, FileFormat::Phylip, "gene.phy", phylip::gene_to_path, unchanged);
+    gene_file_round_trip(data, FileFormat::Phylip, "gene.phy", write_phylip, unchanged);
 }
 
 void fuzz_ali(std::string_view data) {
