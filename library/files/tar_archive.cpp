@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "library/util/error.h"
@@ -26,16 +27,15 @@ namespace {
 // An archive opened for reading with the tar formats and every compression libarchive has.
 class TarReader {
 public:
-    explicit TarReader(const fs::path& path) : path_(path), archive_(archive_read_new()) {
+    // The handle is owned from the start: a failed open throws from the constructor.
+    explicit TarReader(const fs::path& path) : path_(path), owner_(archive_read_new(), archive_read_free) {
+        archive_ = owner_.get();
         if (!archive_) throw_archive_error("Cannot read the archive", path);
         archive_read_support_filter_all(archive_);
         archive_read_support_format_tar(archive_);
         archive_read_support_format_gnutar(archive_);
         if (archive_read_open_filename(archive_, path.c_str(), 1 << 16) != ARCHIVE_OK) fail();
     }
-    ~TarReader() { archive_read_free(archive_); }
-    TarReader(const TarReader&) = delete;
-    TarReader& operator=(const TarReader&) = delete;
 
     // The next header, or nullptr at the end of the archive.
     archive_entry* next() {
@@ -61,6 +61,7 @@ public:
 
 private:
     fs::path path_;
+    std::unique_ptr<archive, int (*)(archive*)> owner_;
     archive* archive_;
 };
 
