@@ -120,6 +120,17 @@ std::optional<fs::path> destination_clash(const fs::path& target, const Concaten
     return std::nullopt;
 }
 
+std::optional<fs::path> enclosing_input_folder(const fs::path& target, const Concatenation& data) {
+    const fs::path destination = resolved(target);
+    for (const auto& [key, file] : data.files) {
+        const fs::path input = resolved(file->path);
+        std::error_code error;
+        if (fs::is_directory(input, error) && destination != input && is_within(destination, input))
+            return file->path;
+    }
+    return std::nullopt;
+}
+
 GeneMetas gene_metas(const CodonMetas& codons) {
     GeneMetas metas;
     for (const auto& [name, meta] : codons) {

@@ -164,6 +164,41 @@ TEST(ExportDestination, AnInputOrAFolderHoldingOneIsRefused) {
     EXPECT_FALSE(destination_clash(dir / "i", data));  // a prefix of the folder's name is another folder
 }
 
+// The run reads a loaded folder again with everything under it: an output anywhere inside one
+// would be read with it. Beside a folder or a loaded archive nothing is read twice.
+TEST(ExportDestination, AnywhereInsideALoadedFolderIsRefused) {
+    TempDir dir;
+    Concatenation data;
+    dir.write("markers/COI.fas", fasta({"ACGT", "ACGA"}));
+    dir.write("markers/nuclear/rag1.fas", fasta({"TTGA", "TTGC"}));
+    data.add_file(file_info_from_path(dir / "markers", data.samples));
+    auto zipped = get_writer(FileType::ZipArchive, FileFormat::Fasta);
+    (*zipped)(read_from_path(dir.write("16S.fas", fasta({"GGCC", "GGCA"}))), dir / "16S.zip");
+    fs::remove(dir / "16S.fas");
+    data.add_file(file_info_from_path(dir / "16S.zip", data.samples));
+    fs::create_symlink(dir / "markers", dir / "alias");
+    const std::pair<fs::path, bool> cases[] = {
+        {dir / "markers" / "all.nex", true},
+        {dir / "markers" / "nuclear" / "out", true},  // a folder of one file per marker
+        {dir / "markers" / "out.zip", true},
+        {dir / "alias" / "all.nex", true},
+        {dir / "markers" / ".." / "all.nex", false},
+        {dir / "all.nex", false},
+        {dir / "out.zip", false},
+        {dir / "markers.nex", false},  // a name that begins with the folder's is beside it
+        {dir / "markers", false},      // the folder itself: a clash of its own
+    };
+    for (const auto& [target, inside] : cases) {
+        const auto folder = enclosing_input_folder(target, data);
+        EXPECT_EQ(folder.has_value(), inside) << target;
+        if (folder) {
+            EXPECT_EQ(*folder, dir / "markers") << target;
+        }
+    }
+    EXPECT_EQ(destination_clash(dir / "markers", data), dir / "markers");
+    EXPECT_EQ(destination_clash(dir / "16S.zip", data), dir / "16S.zip");
+}
+
 // --- The run ---
 
 class ExportRun : public ::testing::Test {
