@@ -158,9 +158,12 @@ ExportPlan export_plan(const Concatenation& data, const MarkerCache* align_cache
         ++plan.total;
         if (align_cache && is_aligned(*charset, alignment_skipped, *align_cache))
             plan.aligned.insert(charset->name);
-        if (trim_cache && charset->trimmed && trim_cache->cached(charset->name))
+        if (trim_cache && charset->trimmed && trim_cache->cached(charset->name)) {
             plan.trimmed.insert(charset->name);
+            if (codons.contains(charset->name)) plan.trimmed_subsets.push_back(charset->display_name());
+        }
     }
+    std::sort(plan.trimmed_subsets.begin(), plan.trimmed_subsets.end());
     plan.translation = translation_of(charsets);
     return plan;
 }
@@ -347,6 +350,9 @@ public:
         }
         for (const auto& name : result.dropped)
             print("Left out (nothing remained to write): " + name);
+        // After the last clear of the log, so it is there when the user reads it at the end.
+        if (const auto warning = trim_warning(plan_.trimmed_subsets); !warning.empty())
+            print("Warning: " + warning);
         return result;
     }
 

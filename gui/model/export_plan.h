@@ -127,6 +127,9 @@ struct ExportPlan {
     GeneMetas metas;                // codon settings by name as read
     Translation translation;        // renames and deletions by name as read
     int total = 0;                  // kept markers
+    // Shown names (sorted) of the codon-subset markers taken trimmed: their positions may be
+    // out of frame, and the run's log says so.
+    std::vector<std::string> trimmed_subsets;
 };
 
 // `trim_cache` null: trimming is skipped, the trim cache is not read at all.

@@ -352,6 +352,33 @@ TEST_F(ExportRun, TheLogNamesMarkersPaddedToOneLength) {
     EXPECT_EQ(capture->text.find(warning, at + 1), std::string::npos);
 }
 
+// Trimming removes columns without regard to codons: the log the user reads at the end (after
+// its last clear) names the codon-subset markers exported trimmed, by their shown names.
+TEST_F(ExportRun, TheLogWarnsThatTrimmedCodonSubsetsMayBeOutOfFrame) {
+    auto coi = load("COI.fas", fasta({"ATGATGATG", "ATGATGATG"}));
+    auto cytb = load("cytb.fas", fasta({"ATGCCC", "ATGCCC"}));  // subset, not trimmed
+    auto rag1 = load("rag1.fas", fasta({"ATGAAA", "ATGAAA"}));  // trimmed, not subset
+    coi->translation = "COX1";
+    coi->trimmed = rag1->trimmed = true;
+    cacheAs(trim, "COI", {"ATGATGAT", "ATGATGAT"});
+    cacheAs(trim, "rag1", {"ATGAA", "ATGAA"});
+    const CodonMeta meta{GeneticCode(2), ReadingFrame::P1, default_codon_names()};
+    const CodonMetas codons{{"COI", meta}, {"cytb", meta}};
+    ExportHooks hooks;
+    hooks.clear_log = [&] { capture->text.clear(); };
+    auto writer = get_writer(FileType::File, FileFormat::Nexus);
+    run_export(plan(false, codons), *writer, dir / "out.nex", hooks);
+    const std::string warning =
+        "Warning: Trimming removed columns from COX1, so their codon positions may no longer be in frame. "
+        "Check the reading frames, or clear their subsetting.\n";
+    EXPECT_NE(capture->text.find(warning), std::string::npos) << capture->text;
+
+    // Exported as loaded: nothing to warn about.
+    capture->text.clear();
+    run_export(plan(true, codons), *writer, dir / "out.nex", hooks);
+    EXPECT_EQ(capture->text.find("Warning: Trimming"), std::string::npos) << capture->text;
+}
+
 TEST_F(ExportRun, NoMarkerLeftIsRefusedWithTheWritersError) {
     auto a = load("a.fas", fasta({"ACGT", "ACGA"}));
     a->translation.reset();
