@@ -120,6 +120,17 @@ std::optional<fs::path> destination_clash(const fs::path& target, const Concaten
     return std::nullopt;
 }
 
+std::optional<fs::path> enclosing_input_folder(const fs::path& target, const Concatenation& data) {
+    const fs::path destination = resolved(target);
+    for (const auto& [key, file] : data.files) {
+        const fs::path input = resolved(file->path);
+        std::error_code error;
+        if (fs::is_directory(input, error) && destination != input && is_within(destination, input))
+            return file->path;
+    }
+    return std::nullopt;
+}
+
 GeneMetas gene_metas(const CodonMetas& codons) {
     GeneMetas metas;
     for (const auto& [name, meta] : codons) {
@@ -147,9 +158,12 @@ ExportPlan export_plan(const Concatenation& data, const MarkerCache* align_cache
         ++plan.total;
         if (align_cache && is_aligned(*charset, alignment_skipped, *align_cache))
             plan.aligned.insert(charset->name);
-        if (trim_cache && charset->trimmed && trim_cache->cached(charset->name))
+        if (trim_cache && charset->trimmed && trim_cache->cached(charset->name)) {
             plan.trimmed.insert(charset->name);
+            if (codons.contains(charset->name)) plan.trimmed_subsets.push_back(charset->display_name());
+        }
     }
+    std::sort(plan.trimmed_subsets.begin(), plan.trimmed_subsets.end());
     plan.translation = translation_of(charsets);
     return plan;
 }
@@ -336,6 +350,9 @@ public:
         }
         for (const auto& name : result.dropped)
             print("Left out (nothing remained to write): " + name);
+        // After the last clear of the log, so it is there when the user reads it at the end.
+        if (const auto warning = trim_warning(plan_.trimmed_subsets); !warning.empty())
+            print("Warning: " + warning);
         return result;
     }
 

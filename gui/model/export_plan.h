@@ -111,6 +111,11 @@ std::string get_time_string(bool append, const std::optional<std::string>& times
 // target itself, or lies inside the target (a folder). Nothing when the target is safe.
 std::optional<std::filesystem::path> destination_clash(const std::filesystem::path& target,
                                                        const Concatenation& data);
+// The loaded folder that `target` lies inside of, at any depth. The export reads its inputs
+// again, and a folder with everything in it: its own output (or the output staged beside it)
+// would become part of the data it is made from, and a second export would read the first.
+std::optional<std::filesystem::path> enclosing_input_folder(const std::filesystem::path& target,
+                                                            const Concatenation& data);
 
 // Everything the run reads, taken on the window's thread before it starts.
 struct ExportPlan {
@@ -122,6 +127,9 @@ struct ExportPlan {
     GeneMetas metas;                // codon settings by name as read
     Translation translation;        // renames and deletions by name as read
     int total = 0;                  // kept markers
+    // Shown names (sorted) of the codon-subset markers taken trimmed: their positions may be
+    // out of frame, and the run's log says so.
+    std::vector<std::string> trimmed_subsets;
 };
 
 // `trim_cache` null: trimming is skipped, the trim cache is not read at all.

@@ -63,7 +63,8 @@ SummaryReportView::SummaryReportView(QWidget* parent) : QWidget(parent) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addSpacing(10);
-    row->addWidget(new QLabel(QStringLiteral("⮕"), this));
+    // U+27A1, not U+2B95: the fonts a Debian desktop comes with (DejaVu) draw only the former.
+    row->addWidget(new QLabel(QStringLiteral("➡"), this));
     row->addSpacing(6);
     row->addWidget(new QLabel(QStringLiteral("Summary reports:"), this));
     row->addSpacing(8);

@@ -122,6 +122,14 @@ void StepExport::chooseDestination() {
                      .arg(pathText(target), pathText(*input)));
         return;
     }
+    if (auto folder = model::enclosing_input_folder(target, *data_)) {
+        critical(QStringLiteral("Destination lies inside a loaded folder"),
+                 QStringLiteral("\"%1\" lies inside the loaded input folder \"%2\". The export reads that "
+                                "folder with everything in it, so it would read its own output. Please "
+                                "choose a destination outside it.")
+                     .arg(pathText(target), pathText(*folder)));
+        return;
+    }
     // The dialog asked about the name as chosen; the extension rule may have named another.
     if (target != path && fs::exists(fs::symlink_status(target, error)) && !confirmReplace(target)) return;
 

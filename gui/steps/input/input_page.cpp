@@ -40,12 +40,16 @@ void DropFrame::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void DropFrame::dropEvent(QDropEvent* event) {
-    QStringList paths;
-    for (const auto& url : event->mimeData()->urls())
-        if (url.isLocalFile()) paths.append(url.toLocalFile());
+    QStringList paths, ignored;
+    for (const auto& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+        else
+            ignored.append(url.toDisplayString());  // without a password it may hold
+    }
     event->setDropAction(Qt::LinkAction);
     event->accept();
-    if (!paths.isEmpty()) emit dropped(paths);
+    if (!paths.isEmpty() || !ignored.isEmpty()) emit dropped(paths, ignored);
 }
 
 namespace {

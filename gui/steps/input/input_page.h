@@ -21,14 +21,14 @@ class TreeWidget;
 class ViewSearchWidget;
 
 // A panel that takes dropped files: a drag with URLs is accepted as a link, a drop hands over
-// the local paths.
+// the local paths and, as shown to the user, the URLs that are not local files.
 class DropFrame : public widgets::Frame {
     Q_OBJECT
 public:
     explicit DropFrame(QWidget* parent = nullptr);
 
 signals:
-    void dropped(const QStringList& paths);
+    void dropped(const QStringList& paths, const QStringList& ignored);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -61,7 +61,7 @@ QWidget* StepInput::draw() {
     ui_ = InputPage::build(iconColors);
     connect(ui_.importButton, &QPushButton::clicked, this, [this] { handleAdd(); });
     connect(ui_.removeButton, &QPushButton::clicked, this, &StepInput::handleRemove);
-    connect(ui_.frame, &DropFrame::dropped, this, [this](const QStringList& paths) { handleAdd(paths); });
+    connect(ui_.frame, &DropFrame::dropped, this, &StepInput::handleDrop);
     connect(ui_.list, &QTreeWidget::itemSelectionChanged, this, &StepInput::updateRemove);
     progress_.setInterval(100);
     connect(&progress_, &QTimer::timeout, this,
@@ -118,6 +118,25 @@ void StepInput::handleAdd(const QStringList& files) {
     for (const auto& path : paths)
         load_.queue.emplace_back(path.toStdString());
     emit signalAdd();
+}
+
+void StepInput::handleDrop(const QStringList& paths, const QStringList& ignored) {
+    if (ignored.isEmpty()) {
+        handleAdd(paths);
+        return;
+    }
+    // Not from inside the drop event: the box runs its own event loop. The local files load once
+    // it is answered, so a box of the load cannot close it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, paths, ignored] {
+            if (auto* parent = window())
+                parent->warning(
+                    QStringLiteral("Dropped links that are not files on this computer were ignored:"),
+                    ignored.join(QLatin1Char('\n')));
+            if (!paths.isEmpty()) handleAdd(paths);
+        },
+        Qt::QueuedConnection);
 }
 
 void StepInput::handleRemove() {

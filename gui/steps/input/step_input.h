@@ -42,6 +42,9 @@ public:
     // Queues `files` and starts loading them; with none, asks for them in a file dialog. Paths
     // added while a load runs wait for it to end.
     void handleAdd(const QStringList& files = {});
+    // A drop: the local `paths` are added; the links that are not local files (`ignored`) are
+    // named in a warning first.
+    void handleDrop(const QStringList& paths, const QStringList& ignored);
     // Removes every selected file (marker rows are ignored).
     void handleRemove();
     // Back to an empty model and list (New).

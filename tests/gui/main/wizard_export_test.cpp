@@ -21,11 +21,14 @@
 #include <QThread>
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 #include "common/widgets/header.h"
 #include "common/widgets/navigation_footer.h"
 #include "common/widgets/rich_radio_button.h"
+#include "common/widgets/text_edit_logger.h"
 #include "common/worker/worker_thread.h"
 #include "gui/machine/step_state_machine.h"
 #include "gui/main/main_window.h"
@@ -367,6 +370,59 @@ TEST_F(WizardExport, ALoadedInputOrAnExistingFolderIsRefused) {
     QTest::qWait(100);
     EXPECT_TRUE(in(step->edit()));
     EXPECT_EQ(entries(dir / "in"), (std::set<std::string>{"COI.fas", "16S.phy", "nuclear.zip"}));
+}
+
+// The export reads its inputs again, a loaded folder with everything under it: an output
+// anywhere inside that folder would be read by the next export (its markers twice), so it is
+// refused before anything is written. Beside the folder and a loaded zip it runs, and runs
+// again to the same file.
+TEST_F(WizardExport, ADestinationInsideALoadedFolderIsRefusedAndBesideItExportsRepeat) {
+    window->onReject();
+    dir.write("markers/COI.fas", ">a\nACGT\n>b\nACGA\n>c\nACGG\n");
+    dir.write("markers/nuclear/rag1.fas", ">a\nTTGA\n>b\nTTGC\n>c\nTTGG\n");
+    dir.write("16S.fas", ">a\nGGCC\n>b\nGGCA\n>c\nGGCT\n");
+    ASSERT_EQ(std::system(("cd '" + dir.path().string() + "' && zip -qm 16S.zip 16S.fas").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(open({"markers", "16S.zip"}, dir.path()));
+    ASSERT_NO_FATAL_FAILURE(toExport());
+    const std::tuple<FileScheme, FileCompression, fs::path> refused[] = {
+        {FileScheme::InterNexus, FileCompression::Uncompressed, dir / "markers" / "all.nex"},
+        {FileScheme::MultiFasta, FileCompression::Uncompressed, dir / "markers" / "nuclear" / "out"},
+        {FileScheme::MultiFasta, FileCompression::ZipArchive, dir / "markers" / "out.zip"},
+    };
+    for (const auto& [scheme, compression, target] : refused) {
+        choose(scheme, compression);
+        loomset::testing::DialogSeamGuard seam;
+        seam.answer(QMessageBox::Ok);
+        seam.fileName(QString::fromStdString(target.string()));
+        next();
+        ASSERT_TRUE(gui_wait_until([&] { return seam.shown().size() == 2u; })) << target;
+        EXPECT_EQ(seam.shown()[1].text, "Destination lies inside a loaded folder");
+        const auto why = seam.shown()[1].informativeText;
+        EXPECT_TRUE(why.contains("\"" + QString::fromStdString((dir / "markers").string()) + "\""))
+            << why.toStdString();
+        QTest::qWait(100);
+        EXPECT_TRUE(in(step->edit()));
+    }
+    EXPECT_EQ(entries(dir / "markers"), (std::set<std::string>{"COI.fas", "nuclear"}));
+    EXPECT_EQ(entries(dir / "markers" / "nuclear"), std::set<std::string>{"rag1.fas"});
+
+    choose(FileScheme::InterNexus);
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        {
+            loomset::testing::DialogSeamGuard seam;
+            ASSERT_TRUE(exportTo(seam, dir / "all.nex"));
+            ASSERT_TRUE(in(doneStep()));
+        }
+        EXPECT_EQ(step->result().seqs, 3) << "run " << run;
+        EXPECT_FALSE(step->waitPage()->log()->toPlainText().contains("skipped"))
+            << step->waitPage()->log()->toPlainText().toStdString();
+        if (run == 0) first = read_file(dir / "all.nex");
+        window->machine->navigate(NavigateAction::Back);
+        ASSERT_TRUE(gui_wait_until([&] { return in(step->edit()); }));
+    }
+    EXPECT_EQ(read_file(dir / "all.nex"), first);
+    EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"16S.zip", "all.nex", "markers"}));
 }
 
 // --- Faults: a box with the error, the destination as it was, Back keeps the options ---

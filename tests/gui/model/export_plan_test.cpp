@@ -164,6 +164,41 @@ TEST(ExportDestination, AnInputOrAFolderHoldingOneIsRefused) {
     EXPECT_FALSE(destination_clash(dir / "i", data));  // a prefix of the folder's name is another folder
 }
 
+// The run reads a loaded folder again with everything under it: an output anywhere inside one
+// would be read with it. Beside a folder or a loaded archive nothing is read twice.
+TEST(ExportDestination, AnywhereInsideALoadedFolderIsRefused) {
+    TempDir dir;
+    Concatenation data;
+    dir.write("markers/COI.fas", fasta({"ACGT", "ACGA"}));
+    dir.write("markers/nuclear/rag1.fas", fasta({"TTGA", "TTGC"}));
+    data.add_file(file_info_from_path(dir / "markers", data.samples));
+    auto zipped = get_writer(FileType::ZipArchive, FileFormat::Fasta);
+    (*zipped)(read_from_path(dir.write("16S.fas", fasta({"GGCC", "GGCA"}))), dir / "16S.zip");
+    fs::remove(dir / "16S.fas");
+    data.add_file(file_info_from_path(dir / "16S.zip", data.samples));
+    fs::create_symlink(dir / "markers", dir / "alias");
+    const std::pair<fs::path, bool> cases[] = {
+        {dir / "markers" / "all.nex", true},
+        {dir / "markers" / "nuclear" / "out", true},  // a folder of one file per marker
+        {dir / "markers" / "out.zip", true},
+        {dir / "alias" / "all.nex", true},
+        {dir / "markers" / ".." / "all.nex", false},
+        {dir / "all.nex", false},
+        {dir / "out.zip", false},
+        {dir / "markers.nex", false},  // a name that begins with the folder's is beside it
+        {dir / "markers", false},      // the folder itself: a clash of its own
+    };
+    for (const auto& [target, inside] : cases) {
+        const auto folder = enclosing_input_folder(target, data);
+        EXPECT_EQ(folder.has_value(), inside) << target;
+        if (folder) {
+            EXPECT_EQ(*folder, dir / "markers") << target;
+        }
+    }
+    EXPECT_EQ(destination_clash(dir / "markers", data), dir / "markers");
+    EXPECT_EQ(destination_clash(dir / "16S.zip", data), dir / "16S.zip");
+}
+
 // --- The run ---
 
 class ExportRun : public ::testing::Test {
@@ -315,6 +350,33 @@ TEST_F(ExportRun, TheLogNamesMarkersPaddedToOneLength) {
     const auto at = capture->text.find(warning);
     ASSERT_NE(at, std::string::npos) << capture->text;
     EXPECT_EQ(capture->text.find(warning, at + 1), std::string::npos);
+}
+
+// Trimming removes columns without regard to codons: the log the user reads at the end (after
+// its last clear) names the codon-subset markers exported trimmed, by their shown names.
+TEST_F(ExportRun, TheLogWarnsThatTrimmedCodonSubsetsMayBeOutOfFrame) {
+    auto coi = load("COI.fas", fasta({"ATGATGATG", "ATGATGATG"}));
+    auto cytb = load("cytb.fas", fasta({"ATGCCC", "ATGCCC"}));  // subset, not trimmed
+    auto rag1 = load("rag1.fas", fasta({"ATGAAA", "ATGAAA"}));  // trimmed, not subset
+    coi->translation = "COX1";
+    coi->trimmed = rag1->trimmed = true;
+    cacheAs(trim, "COI", {"ATGATGAT", "ATGATGAT"});
+    cacheAs(trim, "rag1", {"ATGAA", "ATGAA"});
+    const CodonMeta meta{GeneticCode(2), ReadingFrame::P1, default_codon_names()};
+    const CodonMetas codons{{"COI", meta}, {"cytb", meta}};
+    ExportHooks hooks;
+    hooks.clear_log = [&] { capture->text.clear(); };
+    auto writer = get_writer(FileType::File, FileFormat::Nexus);
+    run_export(plan(false, codons), *writer, dir / "out.nex", hooks);
+    const std::string warning =
+        "Warning: Trimming removed columns from COX1, so their codon positions may no longer be in frame. "
+        "Check the reading frames, or clear their subsetting.\n";
+    EXPECT_NE(capture->text.find(warning), std::string::npos) << capture->text;
+
+    // Exported as loaded: nothing to warn about.
+    capture->text.clear();
+    run_export(plan(true, codons), *writer, dir / "out.nex", hooks);
+    EXPECT_EQ(capture->text.find("Warning: Trimming"), std::string::npos) << capture->text;
 }
 
 TEST_F(ExportRun, NoMarkerLeftIsRefusedWithTheWritersError) {

@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "gui/records/record_log_view.h"
@@ -176,10 +178,33 @@ TEST_F(SummaryReportViewTest, OneLineOfLinksSeparatedByCommas) {
     for (int i = 0; i < view->layout()->count(); ++i) {
         if (auto* label = qobject_cast<QLabel*>(view->layout()->itemAt(i)->widget())) texts << label->text();
     }
-    EXPECT_EQ(texts, (QStringList{"⮕", "Summary reports:", "Total", ", ", "per input file", ", ",
+    EXPECT_EQ(texts, (QStringList{"➡", "Summary reports:", "Total", ", ", "per input file", ", ",
                                   "per sample", ", ", "per marker"}));
     EXPECT_EQ(view->layout()->contentsMargins(), QMargins());
     EXPECT_EQ(view->layout()->spacing(), 0);
+}
+
+// A character that no font on the machine holds is drawn as the font's box: glyph 0.
+bool drawable(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const auto& run : layout.glyphRuns())
+        for (const auto glyph : run.glyphIndexes())
+            if (glyph == 0) return false;
+    return true;
+}
+
+// With the desktop's usual fonts (DejaVu): the line's arrow and the findings' flags are drawn.
+TEST_F(SummaryReportViewTest, EveryGlyphOfTheLineAndOfTheFlagsIsDrawn) {
+    view->setReport(report());
+    for (auto* label : view->findChildren<QLabel*>())
+        EXPECT_TRUE(drawable(label->text(), label->font())) << label->text().toStdString();
+    for (const auto flag : {RecordFlag::Void, RecordFlag::Info, RecordFlag::Warn, RecordFlag::Fail}) {
+        const auto glyph = QString::fromStdString(std::string(model::flag_glyph(flag)));
+        EXPECT_TRUE(drawable(glyph, view->font())) << glyph.toStdString();
+    }
 }
 
 struct LinkCase {

@@ -99,6 +99,9 @@ protected:
         QList<QUrl> urls;
         for (const auto& p : paths)
             urls << QUrl::fromLocalFile(qpath(p));
+        drop(urls);
+    }
+    void drop(const QList<QUrl>& urls) {
         QMimeData mime;
         mime.setUrls(urls);
         auto* frame = child<QWidget>("dropFrame");

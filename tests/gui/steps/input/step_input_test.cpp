@@ -121,6 +121,34 @@ TEST_F(InputPageTest, DroppedFilesJoinInDropOrderAndListSortedByColumn) {
     EXPECT_EQ(row("a.fas")->text(4), "50.00%");
 }
 
+// Links from a browser or a remote folder cannot be read: they are named, and the local files
+// of the same drop load.
+TEST_F(InputPageTest, DroppedLinksThatAreNotLocalFilesAreNamedAndTheLocalOnesLoad) {
+    open();
+    const auto a = dir.write("a.fas", ">s1\nACGT\n>s2\nACGA\n");
+    DialogSeamGuard seam;
+    seam.answer(QMessageBox::Ok);
+    QSignalSpy done(input(), &StepInput::signalDone);
+    drop(QList<QUrl>{QUrl("https://example.org/data/COI.fas"), QUrl::fromLocalFile(qpath(a)),
+                     QUrl("sftp://me:secret@host/16S.phy")});
+    ASSERT_TRUE(done.count() > 0 || done.wait(20000));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(seam.shown()[0].text, "Dropped links that are not files on this computer were ignored:");
+    EXPECT_EQ(seam.shown()[0].informativeText, "https://example.org/data/COI.fas\nsftp://me@host/16S.phy");
+    EXPECT_EQ(loadOrder(), std::vector<std::string>{"a.fas"});
+
+    // Only links: the box, and neither a load nor the file dialog.
+    seam.answer(QMessageBox::Ok);
+    drop(QList<QUrl>{QUrl("https://example.org/data/rag1.fas")});
+    ASSERT_TRUE(gui_wait_until([&] { return seam.shown().size() == 2u; }));
+    EXPECT_EQ(seam.shown()[1].informativeText, "https://example.org/data/rag1.fas");
+    QTest::qWait(100);
+    EXPECT_FALSE(input()->isBusy());
+    EXPECT_EQ(seam.shown().size(), 2u);
+    EXPECT_EQ(loadOrder(), std::vector<std::string>{"a.fas"});
+}
+
 TEST_F(InputPageTest, ReimportReplacesTheRowAndMovesToTheEndOfTheLoadOrder) {
     open();
     auto a = dir.write("a.fas", ">s1\nACGT\n");
