@@ -3,6 +3,7 @@
 // reads them), the DataSet their sample groups share, and the markers of all files.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,9 @@ namespace loomset::gui::model {
 std::string path_key(const std::filesystem::path& path);
 
 using Files = OrderedMap<std::string, std::shared_ptr<File>>;
+// Sample name as read -> the name it is exported under, across every marker (only names that
+// change).
+using SampleRenames = std::map<std::string, std::string>;
 
 class Concatenation {
 public:
@@ -25,6 +29,8 @@ public:
     // Keyed by path_key(file.path), in load order.
     Files files;
     std::shared_ptr<DataSet> samples;
+    // Decided on the Files page, applied at export like the marker renames.
+    SampleRenames sample_renames;
 
     // Every marker of every file: files in load order, markers in reading order. Built on each
     // call; the records are shared, so a decision set through it reaches the file's record.

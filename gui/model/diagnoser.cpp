@@ -9,6 +9,7 @@
 #include "engines/alnbridge/temporary_directory.h"
 #include "engines/stray_finder/op_strayfinder.h"
 #include "library/stats/info_operators.h"
+#include "library/stats/similar_names.h"
 #include "library/util/error.h"
 #include "library/util/resources.h"
 
@@ -43,6 +44,26 @@ StatValue total_value(const std::string& label, double value) {
 bool is_yes(const StatValue& value) {
     const auto* text = std::get_if<std::string>(&value);
     return text && *text == "yes";
+}
+
+// One row per spelling: its group's number (with the weaker signal named), the spelling, and
+// the markers it occurs in.
+StatsTable similar_table(const std::vector<SimilarNameGroup>& groups) {
+    StatsTable table;
+    table.key_name = "group";
+    table.columns = {"spelling", "markers"};
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        std::string key = std::to_string(g + 1);
+        if (groups[g].signal == SimilarSignal::ExtraWords) key += " (name plus words)";
+        for (const auto& spelling : groups[g].spellings) {
+            std::string markers;
+            for (const auto& marker : spelling.markers)
+                markers += (markers.empty() ? "" : ", ") + marker;
+            table.keys.push_back(key);
+            table.rows.push_back({spelling.name, markers});
+        }
+    }
+    return table;
 }
 
 }  // namespace
@@ -84,12 +105,14 @@ Diagnoser::Diagnoser(DiagnoserParams params, const std::optional<fs::path>& text
                                                                                      {"outliers", "Info"},
                                                                                      {"outliers", "Warn"},
                                                                                      {"outliers", "Untested"},
-                                                                                     {"padded", "Warn"}})
+                                                                                     {"padded", "Warn"},
+                                                                                     {"similar", "Warn"}})
         (void)texts_->at(group, key);
 
     general_ = std::make_shared<OpGeneralInfo>();
     per_gene_ = std::make_shared<OpGeneralInfoPerGene>();
     per_file_ = std::make_shared<OpGeneralInfoPerFile>();
+    names_ = std::make_shared<OpCollectSampleNames>();
     strayfinder_ = std::make_shared<engines::OpStrayfinder>(params_.iqr);
     folder_ = std::make_unique<engines::TemporaryDirectory>("concat_diagnose_");
 }
@@ -130,6 +153,8 @@ void Diagnoser::modify_writer_filters(FileWriter& writer) {
             return stream.pipe(std::shared_ptr<Operator>(general)).pipe(std::shared_ptr<Operator>(per_gene));
         });
     }
+    if (params_.report)
+        filters.push_back([names = names_](GeneStream stream) { return stream.pipe(std::shared_ptr<Operator>(names)); });
     if (params_.outliers)
         filters.push_back(
             [op = strayfinder_](GeneStream stream) { return stream.pipe(std::shared_ptr<Operator>(op)); });
@@ -188,6 +213,13 @@ RecordLog Diagnoser::get_record_log() const {
         if (!padded.keys.empty())
             log.append(text_record(RecordFlag::Warn, "padded", "Warn",
                                    std::make_shared<RecordPadded>(std::move(padded), pattern)));
+    }
+    if (params_.report) {
+        // Names as written: the export's renames and name cleaning have been applied.
+        const auto groups = similar_sample_names(names_->markers);
+        if (!groups.empty())
+            log.append(text_record(RecordFlag::Warn, "similar", "Warn",
+                                   std::make_shared<RecordSimilar>(similar_table(groups), pattern)));
     }
     if (params_.disjoint) {
         RecordDisjoint::Payload groups;

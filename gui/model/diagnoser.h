@@ -1,7 +1,8 @@
 #pragma once
 // The diagnoser watches one export run and turns what it saw into records: four summary tables
 // (the dataset, each input file, each sample, each marker) and a log of findings (padded
-// markers, disjoint sample groups, sample pairs without a common marker, outlier sequences).
+// markers, sample names that may spell one sample two ways, disjoint sample groups, sample
+// pairs without a common marker, outlier sequences).
 // It makes no pass of its own over the data: it taps the streams the export consumes anyway
 // and the writer's filter list. The taps run on the export's worker; the results are read on
 // the window's thread once the run is over.
@@ -21,6 +22,7 @@ namespace loomset {
 class OpGeneralInfo;
 class OpGeneralInfoPerFile;
 class OpGeneralInfoPerGene;
+class OpCollectSampleNames;
 namespace engines {
 class OpStrayfinder;
 class TemporaryDirectory;
@@ -31,7 +33,7 @@ namespace loomset::gui::model {
 
 // The user's choices for the validation of an export.
 struct DiagnoserParams {
-    bool report = true;     // the four summary tables and the padding record
+    bool report = true;     // the four summary tables, the padding and similar-names records
     bool disjoint = true;   // disjoint sample groups
     bool foreign = true;    // pairs of samples without a common marker
     bool outliers = false;  // outlier sequences
@@ -93,6 +95,7 @@ private:
     std::shared_ptr<OpGeneralInfo> general_;
     std::shared_ptr<OpGeneralInfoPerGene> per_gene_;
     std::shared_ptr<OpGeneralInfoPerFile> per_file_;
+    std::shared_ptr<OpCollectSampleNames> names_;
     std::shared_ptr<engines::OpStrayfinder> strayfinder_;
     std::unique_ptr<engines::TemporaryDirectory> folder_;
     bool writer_pads_ = false;

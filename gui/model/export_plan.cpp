@@ -165,6 +165,7 @@ ExportPlan export_plan(const Concatenation& data, const MarkerCache* align_cache
     }
     std::sort(plan.trimmed_subsets.begin(), plan.trimmed_subsets.end());
     plan.translation = translation_of(charsets);
+    plan.sample_renames = data.sample_renames;
     return plan;
 }
 
@@ -189,6 +190,7 @@ GeneStream export_stream(const ExportPlan& plan, StreamTaps taps) {
             .pipe(OpChainGenes())
             .pipe(OpUpdateMetadata(plan.metas))
             .pipe(OpTranslateGenes(GeneTranslation(plan.translation.begin(), plan.translation.end())));
+    if (!plan.sample_renames.empty()) stream = stream.pipe(OpRenameSamples(plan.sample_renames));
     if (!taps.excluded.empty()) stream = stream.pipe(OpExcludeSamples(std::move(taps.excluded)));
     if (taps.checker) stream = stream.pipe(OpApplyToGene(std::move(taps.checker)));
     return stream;

@@ -126,6 +126,7 @@ struct ExportPlan {
     std::set<std::string> trimmed;  // kept markers taken from the trim cache (names as read)
     GeneMetas metas;                // codon settings by name as read
     Translation translation;        // renames and deletions by name as read
+    SampleRenames sample_renames;   // sample renames by name as read, across every marker
     int total = 0;                  // kept markers
     // Shown names (sorted) of the codon-subset markers taken trimmed: their positions may be
     // out of frame, and the run's log says so.
@@ -151,7 +152,7 @@ struct StreamTaps {
 };
 
 // Trimmed, then aligned, then loaded markers, each name's first form winning; codon settings,
-// renames and deletions applied, then `taps`. Nothing is read before the consumer asks.
+// marker renames and deletions, then sample renames applied, then `taps`. Nothing is read before the consumer asks.
 GeneStream export_stream(const ExportPlan& plan, StreamTaps taps);
 GeneStream export_stream(const ExportPlan& plan, GeneFunction checker = {});
 

@@ -143,6 +143,11 @@ RecordPadded::RecordPadded(StatsTable data, const std::optional<std::string>& pa
     name_from(pattern);
 }
 
+RecordSimilar::RecordSimilar(StatsTable data, const std::optional<std::string>& pattern)
+    : RecordTable(std::move(data)) {
+    name_from(pattern);
+}
+
 RecordDisjoint::RecordDisjoint(Payload data, const std::optional<std::string>& pattern)
     : data(std::move(data)) {
     name_from(pattern);

@@ -109,6 +109,15 @@ public:
     std::string key_column() const override { return "gene name"; }
 };
 
+// Sample names that may spell one sample two ways. "similar_samples.tsv": "group", "spelling",
+// "markers"; one row per spelling, the rows of a group one after the other.
+class RecordSimilar : public RecordTable {
+public:
+    explicit RecordSimilar(StatsTable data, const std::optional<std::string>& pattern = std::nullopt);
+    std::string_view file_name() const override { return "similar_samples.tsv"; }
+    std::string key_column() const override { return "group"; }
+};
+
 // Groups of samples that share no marker with the other groups. "disjoint_groups.txt": per
 // group, numbered from 1, "Group N", 13 "-", one line per sample, an empty line.
 class RecordDisjoint : public RecordData {

@@ -144,4 +144,41 @@ std::optional<GeneSeries> OpSanitizeSpeciesNames::call(const GeneSeries& gene) {
     return copy;
 }
 
+std::optional<GeneSeries> OpRenameSamples::call(const GeneSeries& gene) {
+    if (renames_.empty() || !gene.series) return gene;
+    const SampleIndex& old_index = gene.column().index();
+    std::vector<std::optional<std::string>> renamed(old_index.keys.size());
+    bool any = false;
+    for (std::size_t row = 0; row < old_index.keys.size(); ++row) {
+        auto it = renames_.find(join_key(old_index.keys[row]));
+        if (it == renames_.end()) continue;
+        renamed[row] = it->second;
+        any = true;
+    }
+    if (!any) return gene;
+    SampleIndex index;
+    index.levels = old_index.levels.size() == 1 ? old_index.levels : std::vector<std::string>{"seqid"};
+    index.keys.reserve(old_index.keys.size());
+    for (std::size_t row = 0; row < old_index.keys.size(); ++row) {
+        const SampleKey& key = old_index.keys[row];
+        if (renamed[row]) {
+            index.keys.push_back(SampleKey{LevelValue(*renamed[row])});
+        } else if (key.size() == 1) {
+            index.keys.push_back(key);
+        } else {
+            // As OpIndexMerge joins them: an absent level counts as empty text.
+            std::string text;
+            for (std::size_t i = 0; i < key.size(); ++i) {
+                if (i > 0) text += '_';
+                if (key[i]) text += *key[i];
+            }
+            index.keys.push_back(SampleKey{LevelValue(std::move(text))});
+        }
+    }
+    check_unique(gene, old_index, index, "renaming samples");
+    GeneSeries copy = gene.copy();
+    copy.series = gene.column().with_index(std::move(index));
+    return copy;
+}
+
 }  // namespace loomset

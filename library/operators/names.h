@@ -57,6 +57,19 @@ public:
     std::optional<GeneSeries> call(const GeneSeries& gene) override;
 };
 
+// Renames samples by their name (the key's values joined with "_", as the wizard lists them):
+// `renames` maps a name to the one it takes. A gene whose key has several levels is merged into
+// one "seqid" level first, as the writers would merge it. Two samples of one gene that would
+// share a name are refused, naming both.
+class OpRenameSamples : public Operator {
+public:
+    explicit OpRenameSamples(std::map<std::string, std::string> renames) : renames_(std::move(renames)) {}
+    std::optional<GeneSeries> call(const GeneSeries& gene) override;
+
+private:
+    std::map<std::string, std::string> renames_;
+};
+
 // A key as messages show it: 'Rana sp' for one level, ('Rana', 'a1') for several, None for
 // an absent value.
 std::string describe_key(const SampleKey& key);

@@ -83,6 +83,40 @@ TEST(IndexMerge, KeysThatBecomeEqualAreRefusedNamingTheOriginals) {
     EXPECT_TRUE(OpIndexMerge("seqid", "|")(gene));
 }
 
+using Renames = std::map<std::string, std::string>;
+
+TEST(RenameSamples, RenamesByNameAndSharesTheSequences) {
+    const auto gene = make_gene("COI", {{"Bufo bufo", "AC"}, {"Rana", "GT"}});
+    auto out = OpRenameSamples(Renames{{"Bufo bufo", "Bufo_bufo"}, {"Hyla", "H"}})(gene);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(keys_of(*out), (std::vector<std::string>{"Bufo_bufo", "Rana"}));
+    EXPECT_EQ(out->column().levels(), std::vector<std::string>{"seqid"});
+    EXPECT_EQ(out->column().sequences_ptr(), gene.column().sequences_ptr());
+    EXPECT_EQ(keys_of(gene), (std::vector<std::string>{"Bufo bufo", "Rana"}));
+    // A gene without any of the names is handed on as it is.
+    const auto other = make_gene("16S", {{"Rana", "A"}});
+    EXPECT_EQ(OpRenameSamples(Renames{{"Bufo bufo", "B"}})(other)->column().index_ptr(), other.column().index_ptr());
+}
+
+TEST(RenameSamples, SeveralLevelsAreMergedAsTheWritersMergeThem) {
+    const auto gene =
+        make_multilevel_gene("COI", {"seqid", "ali_tag"}, {{{"s1", "a"}, "AC"}, {{"s2", absent}, "GT"}});
+    auto out = OpRenameSamples(Renames{{"s1_a", "Bufo"}})(gene);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->column().levels(), std::vector<std::string>{"seqid"});
+    EXPECT_EQ(keys_of(*out), (std::vector<std::string>{"Bufo", "s2_"}));
+}
+
+TEST(RenameSamples, TwoSamplesOfOneGeneMayNotShareAName) {
+    const auto gene = make_gene("COI", {{"s1", "AC"}, {"s2", "GT"}});
+    EXPECT_EQ(thrown_by([&] { OpRenameSamples(Renames{{"s1", "s2"}})(gene); }),
+              (Thrown{"InvalidGeneSeries",
+                      "Samples 's1' and 's2' of gene 'COI' have the same name 's2' after renaming samples"}));
+    // A swap is two renames at once, not a clash.
+    EXPECT_EQ(keys_of(*OpRenameSamples(Renames{{"s1", "s2"}, {"s2", "s1"}})(gene)),
+              (std::vector<std::string>{"s2", "s1"}));
+}
+
 TEST(IndexFilter, KeepsTheSeqidLevel) {
     const auto gene =
         make_multilevel_gene("COI", {"ali_tag", "seqid"}, {{{"t1", "s1"}, "AC"}, {{absent, "s2"}, "G"}});
