@@ -154,7 +154,8 @@ void Diagnoser::modify_writer_filters(FileWriter& writer) {
         });
     }
     if (params_.report)
-        filters.push_back([names = names_](GeneStream stream) { return stream.pipe(std::shared_ptr<Operator>(names)); });
+        filters.push_back(
+            [names = names_](GeneStream stream) { return stream.pipe(std::shared_ptr<Operator>(names)); });
     if (params_.outliers)
         filters.push_back(
             [op = strayfinder_](GeneStream stream) { return stream.pipe(std::shared_ptr<Operator>(op)); });

@@ -152,7 +152,8 @@ struct StreamTaps {
 };
 
 // Trimmed, then aligned, then loaded markers, each name's first form winning; codon settings,
-// marker renames and deletions, then sample renames applied, then `taps`. Nothing is read before the consumer asks.
+// marker renames and deletions, then sample renames applied, then `taps`. Nothing is read before the consumer
+// asks.
 GeneStream export_stream(const ExportPlan& plan, StreamTaps taps);
 GeneStream export_stream(const ExportPlan& plan, GeneFunction checker = {});
 

@@ -12,15 +12,43 @@ std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-// The samples of each kept marker, under their names as read.
-std::vector<MarkerSamples> read_marker_samples(const Concatenation& data) {
+// The samples of each kept marker of `files`, under their names as read.
+std::vector<MarkerSamples> read_marker_samples(const std::vector<const File*>& files) {
     std::vector<MarkerSamples> out;
-    for (const auto& [name, charset] : data.charsets()) {
-        if (!charset->translation) continue;
-        out.emplace_back(*charset->translation,
-                         charset->samples ? charset->samples->iterate() : std::vector<std::string>{});
+    for (const auto* file : files) {
+        for (const auto& [name, charset] : file->charsets) {
+            if (!charset->translation) continue;
+            out.emplace_back(*charset->translation,
+                             charset->samples ? charset->samples->iterate() : std::vector<std::string>{});
+        }
     }
     return out;
+}
+
+std::vector<const File*> loaded_files(const Concatenation& data) {
+    std::vector<const File*> files;
+    for (const auto& [key, file] : data.files)
+        files.push_back(file.get());
+    return files;
+}
+
+std::vector<MarkerSamples> read_marker_samples(const Concatenation& data) {
+    return read_marker_samples(loaded_files(data));
+}
+
+std::vector<MarkerSamples> exported(std::vector<MarkerSamples> markers, const SampleRenames& renames) {
+    if (renames.empty()) return markers;
+    for (auto& [marker, samples] : markers) {
+        // Renamed onto a name the marker has already: listed once.
+        std::unordered_set<std::string> seen;
+        std::vector<std::string> names;
+        for (const auto& sample : samples) {
+            const auto& name = exported_sample_name(renames, sample);
+            if (seen.insert(name).second) names.push_back(name);
+        }
+        samples = std::move(names);
+    }
+    return markers;
 }
 
 // The first marker in which `renames` would give two samples one name, as a message.
@@ -97,23 +125,23 @@ const std::string& exported_sample_name(const SampleRenames& renames, const std:
 }
 
 std::vector<MarkerSamples> exported_marker_samples(const Concatenation& data) {
-    auto markers = read_marker_samples(data);
-    if (data.sample_renames.empty()) return markers;
-    for (auto& [marker, samples] : markers) {
-        // Renamed onto a name the marker has already: listed once.
-        std::unordered_set<std::string> seen;
-        std::vector<std::string> exported;
-        for (const auto& sample : samples) {
-            const auto& name = exported_sample_name(data.sample_renames, sample);
-            if (seen.insert(name).second) exported.push_back(name);
-        }
-        samples = std::move(exported);
-    }
-    return markers;
+    return exported(read_marker_samples(data), data.sample_renames);
 }
 
 std::vector<SimilarNameGroup> similar_samples(const Concatenation& data) {
     return similar_sample_names(exported_marker_samples(data));
+}
+
+std::vector<SimilarNameGroup> similar_samples(const Concatenation& data, const std::vector<File>& ready) {
+    std::unordered_set<std::string> replaced;
+    for (const auto& file : ready)
+        replaced.insert(path_key(file.path));
+    std::vector<const File*> files;
+    for (const auto& [key, file] : data.files)
+        if (!replaced.contains(key)) files.push_back(file.get());
+    for (auto it = ready.rbegin(); it != ready.rend(); ++it)
+        files.push_back(&*it);
+    return similar_sample_names(exported(read_marker_samples(files), data.sample_renames));
 }
 
 void rename_sample(Concatenation& data, const std::string& from, const std::string& to) {
@@ -138,7 +166,7 @@ std::vector<RenameLine> parse_rename_table(std::string_view text) {
         std::vector<std::string> fields;
         if (line.find('\t') != std::string_view::npos) {
             std::size_t start = 0;
-            for (auto tab = line.find('\t'); ; tab = line.find('\t', start)) {
+            for (auto tab = line.find('\t');; tab = line.find('\t', start)) {
                 fields.emplace_back(line.substr(start, tab - start));
                 if (tab == std::string_view::npos) break;
                 start = tab + 1;
@@ -165,7 +193,8 @@ void rename_samples(Concatenation& data, const std::vector<RenameLine>& lines) {
     };
     SampleRenames renames = data.sample_renames;
     for (const auto& line : lines) {
-        if (line.to.empty()) throw InvalidSampleRename(where(line) + "the new name of " + quoted(line.from) + " is empty");
+        if (line.to.empty())
+            throw InvalidSampleRename(where(line) + "the new name of " + quoted(line.from) + " is empty");
         if (!apply(renames, data.sample_renames, loaded, line.from, line.to))
             throw InvalidSampleRename(where(line) + quoted(line.from) + " names no loaded sample");
     }
@@ -176,8 +205,8 @@ void rename_samples(Concatenation& data, const std::vector<RenameLine>& lines) {
         for (const auto& line : lines) {
             apply(partial, data.sample_renames, loaded, line.from, line.to);
             if (auto message = clash(markers, partial))
-                throw InvalidSampleRename(where(line) + "renaming " + quoted(line.from) + " to " + quoted(line.to) +
-                                          ", " + *message);
+                throw InvalidSampleRename(where(line) + "renaming " + quoted(line.from) + " to " +
+                                          quoted(line.to) + ", " + *message);
         }
     }
     data.sample_renames = std::move(renames);

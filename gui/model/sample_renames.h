@@ -28,6 +28,9 @@ const std::string& exported_sample_name(const SampleRenames& renames, const std:
 std::vector<MarkerSamples> exported_marker_samples(const Concatenation& data);
 // The names of those that may be one sample spelled two ways.
 std::vector<SimilarNameGroup> similar_samples(const Concatenation& data);
+// The same for the model as a load leaves it: `ready` added (in reverse, the order in which
+// a load reads its queue), each replacing a loaded file of its path. Run by the load's worker.
+std::vector<SimilarNameGroup> similar_samples(const Concatenation& data, const std::vector<File>& ready);
 
 // Renames the sample `from` (a name as read, or the name a sample is exported under) to `to`
 // in every marker; `to` equal to a name as read takes its rename back. Nothing changes when it

@@ -143,7 +143,8 @@ std::optional<GeneSeries> OpCollectSampleNames::call(const GeneSeries& gene) {
     auto& [name, samples] = markers.emplace_back(gene.name(), std::vector<std::string>{});
     for (std::size_t row = 0; row < column.size(); ++row) {
         const auto text = column.text(row);
-        if (std::any_of(text.begin(), text.end(), [&](char c) { return !empty[static_cast<unsigned char>(c)]; }))
+        if (std::any_of(text.begin(), text.end(),
+                        [&](char c) { return !empty[static_cast<unsigned char>(c)]; }))
             samples.push_back(join_key(column.key(row)));
     }
     return gene;

@@ -149,6 +149,10 @@ InputPage InputPage::build(const widgets::ColorMap& iconColors) {
     p.importButton = pushButton(QStringLiteral("&Import"), QStringLiteral("import"));
     p.removeButton = pushButton(QStringLiteral("&Remove"), QStringLiteral("remove"));
     p.removeButton->setEnabled(false);
+    p.samplesButton = pushButton(QStringLiteral("Sample &names"), QStringLiteral("sampleNamesButton"));
+    p.samplesButton->setToolTip(
+        QStringLiteral("Sample names that look like duplicates, and renaming samples in every marker."));
+    p.samplesButton->setEnabled(false);
     p.search = new ViewSearchWidget(p.list, iconColors);
     p.search->setObjectName(QStringLiteral("search"));
     p.files = infoLabel(QStringLiteral("Files"), QStringLiteral("The total number of imported files."),
@@ -162,8 +166,17 @@ InputPage InputPage::build(const widgets::ColorMap& iconColors) {
     p.nucleotides = infoLabel(QStringLiteral("Nucleotides"),
                               QStringLiteral("The total number of nucleotide characters across all files."),
                               QStringLiteral("nucleotides"));
-    listPanel({p.importButton, p.removeButton}, p.search, p.list,
+    listPanel({p.importButton, p.removeButton, p.samplesButton}, p.search, p.list,
               {p.files, p.markers, p.samples, p.nucleotides}, p.frame);
+    p.similar = new QLabel;
+    p.similar->setObjectName(QStringLiteral("similarNames"));
+    p.similar->setTextFormat(Qt::RichText);
+    p.similar->setContentsMargins(4, 0, 4, 0);
+    p.similar->setToolTip(
+        QStringLiteral("Names that differ only in case, separators or accents, or by "
+                       "trailing words,\nand never occur together in one marker."));
+    p.similar->hide();
+    if (auto* inside = qobject_cast<QVBoxLayout*>(p.frame->layout())) inside->addWidget(p.similar);
 
     // The veil lies over the drop frame in the same cell.
     p.overlay = new LoadingOverlay;

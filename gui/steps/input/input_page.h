@@ -60,12 +60,15 @@ struct InputPage {
     DropFrame* frame = nullptr;
     QPushButton* importButton = nullptr;
     QPushButton* removeButton = nullptr;
+    QPushButton* samplesButton = nullptr;  // opens the sample names and their renames
     ViewSearchWidget* search = nullptr;
     TreeWidget* list = nullptr;
     InfoLabel* files = nullptr;
     InfoLabel* markers = nullptr;
     InfoLabel* samples = nullptr;
     InfoLabel* nucleotides = nullptr;
+    // Under the summary, a link: "3 sample names look like duplicates"; hidden when none do.
+    QLabel* similar = nullptr;
     LoadingOverlay* overlay = nullptr;
 
     // Builds the page; `iconColors` recolours the search icon.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
@@ -18,7 +19,9 @@
 #include "gui/items/tree_widget.h"
 #include "gui/machine/step_state_machine.h"
 #include "gui/main/main_window.h"
+#include "gui/model/sample_renames.h"
 #include "gui/steps/input/input_items.h"
+#include "gui/steps/input/sample_names_dialog.h"
 
 namespace loomset::gui {
 
@@ -63,6 +66,8 @@ QWidget* StepInput::draw() {
     connect(ui_.removeButton, &QPushButton::clicked, this, &StepInput::handleRemove);
     connect(ui_.frame, &DropFrame::dropped, this, &StepInput::handleDrop);
     connect(ui_.list, &QTreeWidget::itemSelectionChanged, this, &StepInput::updateRemove);
+    connect(ui_.samplesButton, &QPushButton::clicked, this, &StepInput::handleSamples);
+    connect(ui_.similar, &QLabel::linkActivated, this, [this] { handleSamples(); });
     progress_.setInterval(100);
     connect(&progress_, &QTimer::timeout, this,
             [this] { ui_.overlay->setProgress(load_.files_read, load_.files_total, load_.markers_read); });
@@ -150,7 +155,22 @@ void StepInput::handleRemove() {
         delete row;
     }
     timestamp_set();
+    showSimilar(model::similar_samples(data));
     emit signalRefresh();
+}
+
+void StepInput::handleSamples() {
+    if (isBusy() || data.files.empty()) return;
+    auto* dialog = new SampleNamesDialog(window(), data);
+    connect(dialog, &SampleNamesDialog::changed, this, [this] { showSimilar(model::similar_samples(data)); });
+    dialog->open();
+}
+
+void StepInput::showSimilar(const std::vector<SimilarNameGroup>& groups) {
+    const QString line = similarNamesLine(similar_name_count(groups));
+    ui_.similar->setText(
+        line.isEmpty() ? QString() : QStringLiteral("<a href=\"#similar\">%1</a>").arg(line.toHtmlEscaped()));
+    ui_.similar->setVisible(!line.isEmpty());
 }
 
 void StepInput::clear() {
@@ -162,6 +182,8 @@ void StepInput::clear() {
     ui_.list->clear();
     for (auto* label : {ui_.files, ui_.markers, ui_.samples, ui_.nucleotides})
         label->setValue();
+    similarAfterLoad_.clear();
+    showSimilar({});
 }
 
 QVariant StepInput::work() {
@@ -169,6 +191,9 @@ QVariant StepInput::work() {
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()),
                   std::min(19, ::getpriority(PRIO_PROCESS, 0) + 5));
     load_.run(data, &worker::WorkerThread::check);
+    // Here rather than on the window's thread: over a thousand files it is a pass over every
+    // marker's samples.
+    similarAfterLoad_ = model::similar_samples(data, load_.ready);
     return {};
 }
 
@@ -216,6 +241,7 @@ void StepInput::buildRows() {
     const auto files = std::move(b.files);
     building_.reset();
     timestamp_set();
+    showSimilar(std::exchange(similarAfterLoad_, {}));
     emit signalDone();
     showSkipped(files);
 }
@@ -274,6 +300,8 @@ void StepInput::enterIdle(QEvent* event) {
     ui_.overlay->hide();
     footer()->setMode(Mode::Middle, NavigateEvent(event).backwards());
     if (data.files.empty()) footer()->setButtonMode(QStringLiteral("next"), widgets::ButtonMode::Disabled);
+    // Back from the Markers page: deleted markers no longer count.
+    if (NavigateEvent(event).backwards()) showSimilar(model::similar_samples(data));
     stepProgressBar()->setStatus(Status::Active);
     refresh();
     if (!pending_.isEmpty()) {
@@ -311,6 +339,7 @@ void StepInput::refresh() {
     ui_.samples->setValue(QVariant::fromValue(qlonglong(data.all_samples()->size())));
     ui_.nucleotides->setValue(QVariant::fromValue(qlonglong(data.nucleotides())));
     ui_.list->resizeColumnsToContents();
+    ui_.samplesButton->setEnabled(!data.files.empty());
     updateRemove();
 }
 

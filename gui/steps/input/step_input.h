@@ -16,6 +16,7 @@
 #include "gui/model/concatenation.h"
 #include "gui/model/input_load.h"
 #include "gui/steps/input/input_page.h"
+#include "library/stats/similar_names.h"
 
 namespace loomset::worker {
 class WorkerThread;
@@ -47,6 +48,8 @@ public:
     void handleDrop(const QStringList& paths, const QStringList& ignored);
     // Removes every selected file (marker rows are ignored).
     void handleRemove();
+    // Opens the sample names: the groups that look like duplicates, and the renames.
+    void handleSamples();
     // Back to an empty model and list (New).
     void clear() override;
 
@@ -80,7 +83,12 @@ private:
     void addRows(const QList<QTreeWidgetItem*>& rows);
     widgets::ToolDialog* window() const;
 
+    // The similar-name line from the groups found (after a load, by its worker).
+    void showSimilar(const std::vector<SimilarNameGroup>& groups);
+
     model::InputLoad load_;
+    // Found by the load's worker over the model as the load leaves it.
+    std::vector<SimilarNameGroup> similarAfterLoad_;
     QStringList pending_;  // added during a load
     InputPage ui_;
     QTimer progress_;  // shows how far the running load is

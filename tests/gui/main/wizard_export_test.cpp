@@ -13,12 +13,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTreeWidget>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -39,6 +41,7 @@
 #include "gui/steps/export/step_export_edit.h"
 #include "gui/steps/filter/filter_item.h"
 #include "gui/steps/filter/step_filter.h"
+#include "gui/steps/input/sample_names_dialog.h"
 #include "gui/steps/input/step_input.h"
 #include "gui/steps/trim/step_trim_options.h"
 #include "gui/steps/trim/step_trim_sets.h"
@@ -278,6 +281,32 @@ TEST_F(WizardExport, RenamedDeletedAndCodonSettingsReachTheNexusFile) {
         EXPECT_NE(nexus.find(position), std::string::npos) << position << "\n" << nexus;
     for (const char* marker : {"rag1", "tyr"})
         EXPECT_NE(nexus.find(marker), std::string::npos) << marker;
+}
+
+TEST_F(WizardExport, ASampleSpelledTwoWaysAndRenamedOnTheFilesPageIsOneRow) {
+    window->onReject();
+    dir.write("in/COI.fas", ">Bufo_bufo\nACGT\n>Rana\nACGA\n");
+    dir.write("in/16S.fas", ">Bufo bufo\nGGCC\n>Rana\nGGCA\n");
+    ASSERT_NO_FATAL_FAILURE(open({"COI.fas", "16S.fas"}, dir / "in"));
+    auto* line = input->widget->findChild<QLabel*>("similarNames");
+    ASSERT_TRUE(line && line->isVisible());
+    input->widget->findChild<QPushButton*>("sampleNamesButton")->click();
+    SampleNamesDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        gui_wait_until([&] { return (dialog = window->findChild<SampleNamesDialog*>()) != nullptr; }));
+    dialog->list->setCurrentItem(dialog->list->topLevelItem(0)->child(1));
+    dialog->newName->setText("Bufo_bufo");
+    dialog->renameButton->click();
+    dialog->closeButton->click();
+    EXPECT_FALSE(line->isVisible());
+
+    ASSERT_NO_FATAL_FAILURE(toExport());
+    choose(FileScheme::ConcatFasta);
+    step->editPage()->timestamp->setChecked(false);
+    loomset::testing::DialogSeamGuard seam;
+    ASSERT_TRUE(exportTo(seam, dir / "frogs.fas"));
+    ASSERT_TRUE(in(doneStep()));
+    EXPECT_EQ(read_file(dir / "frogs.fas"), ">Bufo_bufo\nACGTGGCC\n>Rana\nACGAGGCA\n");
 }
 
 TEST_F(WizardExport, ATrimmedMarkerIsExportedTrimmedUnlessTrimmingIsSkipped) {

@@ -104,8 +104,9 @@ TEST_F(SampleRenaming, TablesOfTabsOrCommasWithQuotesAndCrLf) {
     // A tab-separated line takes its fields as they are.
     EXPECT_EQ(lines[3].to, "\"i\"");
     for (const auto* bad : {"a\tb\nonly one\n", "a\tb\nx\ty\tz\n", "a,b\n,y\n"})
-        EXPECT_EQ(message([&] { parse_rename_table(bad); }),
-                  "Line 2: expected two columns, the old name and the new name, separated by a tab or a comma")
+        EXPECT_EQ(
+            message([&] { parse_rename_table(bad); }),
+            "Line 2: expected two columns, the old name and the new name, separated by a tab or a comma")
             << bad;
 }
 
@@ -142,8 +143,7 @@ TEST_F(SampleRenaming, AnExportWritesOneRowForTheRenamedSampleAndValidatesTheNam
     // As loaded: two half-empty rows, and a finding that names both spellings.
     Diagnoser first({}, texts);
     exportTo(dir / "before.fas", first);
-    EXPECT_EQ(read_file(dir / "before.fas"),
-              ">Bufo bufo\n----GGCC\n>Bufo_bufo\nACGT----\n>Rana\nACGAGGCA\n");
+    EXPECT_EQ(read_file(dir / "before.fas"), ">Bufo bufo\n----GGCC\n>Bufo_bufo\nACGT----\n>Rana\nACGAGGCA\n");
     const auto log = first.get_record_log();
     const Record* similar = nullptr;
     for (const auto& record : log)

@@ -95,7 +95,8 @@ TEST(RenameSamples, RenamesByNameAndSharesTheSequences) {
     EXPECT_EQ(keys_of(gene), (std::vector<std::string>{"Bufo bufo", "Rana"}));
     // A gene without any of the names is handed on as it is.
     const auto other = make_gene("16S", {{"Rana", "A"}});
-    EXPECT_EQ(OpRenameSamples(Renames{{"Bufo bufo", "B"}})(other)->column().index_ptr(), other.column().index_ptr());
+    EXPECT_EQ(OpRenameSamples(Renames{{"Bufo bufo", "B"}})(other)->column().index_ptr(),
+              other.column().index_ptr());
 }
 
 TEST(RenameSamples, SeveralLevelsAreMergedAsTheWritersMergeThem) {
@@ -109,7 +110,9 @@ TEST(RenameSamples, SeveralLevelsAreMergedAsTheWritersMergeThem) {
 
 TEST(RenameSamples, TwoSamplesOfOneGeneMayNotShareAName) {
     const auto gene = make_gene("COI", {{"s1", "AC"}, {"s2", "GT"}});
-    EXPECT_EQ(thrown_by([&] { OpRenameSamples(Renames{{"s1", "s2"}})(gene); }),
+    EXPECT_EQ(thrown_by([&] {
+                  OpRenameSamples(Renames{{"s1", "s2"}})(gene);
+              }),
               (Thrown{"InvalidGeneSeries",
                       "Samples 's1' and 's2' of gene 'COI' have the same name 's2' after renaming samples"}));
     // A swap is two renames at once, not a clash.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDragEnterEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
