@@ -1,5 +1,6 @@
 #include "gui/model/sample_renames.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -117,6 +118,43 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+// The groups of the kept markers of `files`. Only names whose spelling resembles another's are
+// looked up in the markers, by their block in the shared set: a dataset without any such name
+// costs one pass over its distinct names.
+std::vector<SimilarNameGroup> similar_in(const std::vector<const File*>& files, const Concatenation& data) {
+    std::vector<const DataGroup*> groups;
+    for (const auto* file : files)
+        if (file->samples) groups.push_back(file->samples.get());
+    auto all = DataGroup::create(data.samples);
+    all->merge(groups);
+    // Exported name -> the names as read it stands for, in first-seen order.
+    std::vector<std::string> names;
+    std::unordered_map<std::string, std::vector<std::string>> reads;
+    for (auto& sample : all->iterate()) {
+        const auto& name = exported_sample_name(data.sample_renames, sample);
+        auto [it, fresh] = reads.try_emplace(name);
+        if (fresh) names.push_back(name);
+        it->second.push_back(std::move(sample));
+    }
+    const auto candidates = similar_name_candidates(names);
+    if (candidates.empty()) return {};
+    std::vector<MarkerSamples> markers;
+    for (const auto* file : files) {
+        for (const auto& [name, charset] : file->charsets) {
+            if (!charset->translation || !charset->samples) continue;
+            std::vector<std::string> present;
+            for (const auto& candidate : candidates) {
+                const auto& read = reads.at(candidate);
+                if (std::any_of(read.begin(), read.end(),
+                                [&](const std::string& r) { return charset->samples->contains(r); }))
+                    present.push_back(candidate);
+            }
+            markers.emplace_back(*charset->translation, std::move(present));
+        }
+    }
+    return similar_sample_names(markers);
+}
+
 }  // namespace
 
 const std::string& exported_sample_name(const SampleRenames& renames, const std::string& name) {
@@ -129,7 +167,7 @@ std::vector<MarkerSamples> exported_marker_samples(const Concatenation& data) {
 }
 
 std::vector<SimilarNameGroup> similar_samples(const Concatenation& data) {
-    return similar_sample_names(exported_marker_samples(data));
+    return similar_in(loaded_files(data), data);
 }
 
 std::vector<SimilarNameGroup> similar_samples(const Concatenation& data, const std::vector<File>& ready) {
@@ -141,7 +179,7 @@ std::vector<SimilarNameGroup> similar_samples(const Concatenation& data, const s
         if (!replaced.contains(key)) files.push_back(file.get());
     for (auto it = ready.rbegin(); it != ready.rend(); ++it)
         files.push_back(&*it);
-    return similar_sample_names(exported(read_marker_samples(files), data.sample_renames));
+    return similar_in(files, data);
 }
 
 void rename_sample(Concatenation& data, const std::string& from, const std::string& to) {

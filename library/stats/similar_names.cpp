@@ -99,10 +99,14 @@ std::vector<SimilarNameGroup> similar_sample_names(const std::vector<MarkerSampl
         for (std::size_t p = start; p < end; ++p)
             for (std::size_t q = p + 1; q < end; ++q)
                 consider(order[p], order[q], false);
+        // The forms that extend this one sit together, though not always right after it ("s10"
+        // sorts between "s1" and "s1_v12").
         const std::string longer = form + "_";
-        for (std::size_t k = end; k < order.size() && folded[order[k]].starts_with(longer); ++k)
+        auto from = std::lower_bound(order.begin() + static_cast<std::ptrdiff_t>(end), order.end(), longer,
+                                     [&](std::uint32_t a, const std::string& b) { return folded[a] < b; });
+        for (auto k = from; k != order.end() && folded[*k].starts_with(longer); ++k)
             for (std::size_t p = start; p < end; ++p)
-                consider(order[p], order[k], true);
+                consider(order[p], *k, true);
         start = end;
     }
 
@@ -125,6 +129,34 @@ std::vector<SimilarNameGroup> similar_sample_names(const std::vector<MarkerSampl
     }
     strong.insert(strong.end(), std::make_move_iterator(weak.begin()), std::make_move_iterator(weak.end()));
     return strong;
+}
+
+std::vector<std::string> similar_name_candidates(const std::vector<std::string>& names) {
+    std::vector<std::pair<std::string, std::size_t>> folded;
+    folded.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (auto form = fold_sample_name(names[i]); !form.empty()) folded.emplace_back(std::move(form), i);
+    std::sort(folded.begin(), folded.end());
+    std::vector<bool> candidate(names.size(), false);
+    for (std::size_t start = 0; start < folded.size();) {
+        std::size_t end = start + 1;
+        while (end < folded.size() && folded[end].first == folded[start].first)
+            ++end;
+        const std::string longer = folded[start].first + "_";
+        bool extended = false;
+        auto from = std::lower_bound(folded.begin() + static_cast<std::ptrdiff_t>(end), folded.end(), longer,
+                                     [](const auto& a, const std::string& b) { return a.first < b; });
+        for (auto k = from; k != folded.end() && k->first.starts_with(longer); ++k)
+            candidate[k->second] = extended = true;
+        if (extended || end - start > 1)
+            for (std::size_t p = start; p < end; ++p)
+                candidate[folded[p].second] = true;
+        start = end;
+    }
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (candidate[i]) out.push_back(names[i]);
+    return out;
 }
 
 std::size_t similar_name_count(const std::vector<SimilarNameGroup>& groups) {

@@ -43,6 +43,11 @@ using MarkerSamples = std::pair<std::string, std::vector<std::string>>;
 // The groups, strong ones first, each kind in the order its first name was seen.
 std::vector<SimilarNameGroup> similar_sample_names(const std::vector<MarkerSamples>& markers);
 
+// Of `names` (distinct), those that may be in a group, whatever markers they occur in: their
+// folded form equals another's, extends another's by words or is extended so. A dataset without
+// any needs no look at its markers.
+std::vector<std::string> similar_name_candidates(const std::vector<std::string>& names);
+
 // Number of names over all groups.
 std::size_t similar_name_count(const std::vector<SimilarNameGroup>& groups);
 

@@ -85,6 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
              {}}),
     [](const auto& info) { return std::to_string(info.index); });
 
+TEST(SimilarNames, CandidatesAreTheNamesThatResembleAnother) {
+    EXPECT_EQ(similar_name_candidates({"Bufo_bufo", "Rana", "s1", "bufo bufo", "s1 v12", "s10", "\xCE\xB1"}),
+              (std::vector<std::string>{"Bufo_bufo", "s1", "bufo bufo", "s1 v12"}));
+    EXPECT_TRUE(similar_name_candidates({"a", "b", "ab", "a1"}).empty());
+}
+
 TEST(SimilarNames, CountsEveryNameOfEveryGroup) {
     const auto groups =
         similar_sample_names({{"COI", {"a_b", "c"}}, {"16S", {"A b", "C"}}, {"rag1", {"a-b"}}});
