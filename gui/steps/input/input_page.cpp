@@ -149,7 +149,7 @@ InputPage InputPage::build(const widgets::ColorMap& iconColors) {
     p.importButton = pushButton(QStringLiteral("&Import"), QStringLiteral("import"));
     p.removeButton = pushButton(QStringLiteral("&Remove"), QStringLiteral("remove"));
     p.removeButton->setEnabled(false);
-    p.samplesButton = pushButton(QStringLiteral("Sample &names"), QStringLiteral("sampleNamesButton"));
+    p.samplesButton = pushButton(QStringLiteral("&Sample names"), QStringLiteral("sampleNamesButton"));
     p.samplesButton->setToolTip(
         QStringLiteral("Sample names that look like duplicates, and renaming samples in every marker."));
     p.samplesButton->setEnabled(false);
