@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -131,20 +132,30 @@ bool has_tar_structure(const fs::path& path) {
     }
 }
 
-std::shared_ptr<ZipArchive> read_tar_archive(const fs::path& path) {
+std::shared_ptr<ZipArchive> read_tar_archive(const fs::path& path, std::uint64_t max_expanded) {
     TarReader reader(path);
     std::vector<std::pair<std::string, std::string>> members;
     std::map<std::string, std::size_t> index;
+    std::uint64_t expanded = 0;
     while (archive_entry* entry = reader.next()) {
         if (!is_regular(entry)) continue;
         std::string name = member_name(entry);
         if (name.empty()) continue;
         std::string bytes;
+        // The header's size is the archive's word, not a promise: reserved only up to the bound.
         if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > 0)
-            bytes.reserve(static_cast<std::size_t>(archive_entry_size(entry)));
+            bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
+                static_cast<std::uint64_t>(archive_entry_size(entry)),
+                std::min<std::uint64_t>(max_expanded - expanded, std::uint64_t{1} << 28))));
         std::array<char, 1 << 16> buffer;
-        while (std::size_t got = reader.read(buffer.data(), buffer.size()))
+        while (std::size_t got = reader.read(buffer.data(), buffer.size())) {
+            expanded += got;
+            if (expanded > max_expanded)
+                throw_archive_error("The archive expands to more than " + std::to_string(max_expanded >> 20) +
+                                        " MiB; extract it and load the folder",
+                                    path);
             bytes.append(buffer.data(), got);
+        }
         auto [at, added] = index.emplace(name, members.size());
         if (added)
             members.emplace_back(std::move(name), std::move(bytes));

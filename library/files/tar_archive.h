@@ -3,6 +3,7 @@
 // Only read: the members are decompressed in one pass, since a compressed tar archive has no
 // index to seek in.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,8 +20,12 @@ bool has_tar_structure(const std::filesystem::path& path);
 // Every regular member of the archive, decompressed into memory, as a read-only archive whose
 // root is read like a zip archive's. Names lose a leading "./"; a later member of the same name
 // replaces an earlier one, as when the archive is extracted. OSError naming the path when the
-// archive cannot be read.
-std::shared_ptr<ZipArchive> read_tar_archive(const std::filesystem::path& path);
+// archive cannot be read, or when its members expand to more than `max_expanded` bytes (a
+// damaged or hostile archive must not take all the memory; the default is far above any dataset
+// that fits this machine's memory once read).
+inline constexpr std::uint64_t kMaxTarExpanded = std::uint64_t{16} << 30;
+std::shared_ptr<ZipArchive> read_tar_archive(const std::filesystem::path& path,
+                                             std::uint64_t max_expanded = kMaxTarExpanded);
 
 // Visits the regular members in archive order with their name and up to `head` first bytes
 // (`complete` when that is the whole member), decompressing no further than the member at

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "library/files/autodetect.h"
+#include "library/files/tar_archive.h"
 #include "library/formats/format_error.h"
 #include "library/readers/readers.h"
 #include "library/util/output.h"
@@ -243,6 +244,24 @@ TEST(Containers, AFileThatLooksLikeSequenceDataButIsBrokenStopsTheReadByName) {
             EXPECT_NE(message.find(container.string()), std::string::npos) << message;
             EXPECT_NE(message.find("16S.phy"), std::string::npos) << message;
         }
+    }
+}
+
+TEST(Containers, ATarArchiveThatExpandsPastTheBoundIsRefusedByName) {
+    testing::TempDir dir;
+    // 4 MiB of one letter: a few kilobytes compressed, as an archive made to fill memory would be.
+    dir.write("loci/COI.fas", ">s1\n" + std::string(4 << 20, 'A') + "\n");
+    run("cd " + quoted(dir.path()) + " && tar czf loci.tar.gz loci");
+    EXPECT_LT(fs::file_size(dir / "loci.tar.gz"), 64U << 10);
+    EXPECT_EQ(read_tar_archive(dir / "loci.tar.gz", 8 << 20)->entry_names(),
+              std::vector<std::string>{"loci/COI.fas"});
+    try {
+        read_tar_archive(dir / "loci.tar.gz", 1 << 20);
+        FAIL() << "no error";
+    } catch (const OSError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The archive expands to more than 1 MiB; extract it and load the folder: '" +
+                      (dir / "loci.tar.gz").string() + "'");
     }
 }
 
