@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the window for the README, taken on a private X display (Xvfb): the About page
-# at normal size and at scale factor 2, the Files page with examples/ loaded, the Markers
+# at normal size and at scale factor 2, the Files page with examples/ loaded (and with two files
+# that spell sample names two ways, with its sample names dialog), the Markers
 # page after it, the two align pages, the two trim pages (Colsieve chosen), the Codons page, the
 # Export page with each of its three option dialogs, the Done page after an export into a
 # scratch folder with its validation, and a summary report opened from it.
@@ -43,6 +44,13 @@ shoot export LOOMSET_SCREENSHOT_STEP=export -- "${examples[@]}"
 shoot export-validation LOOMSET_SCREENSHOT_STEP=export LOOMSET_SCREENSHOT_CLICK=diagnoserConfig -- "${examples[@]}"
 shoot export-exclusion LOOMSET_SCREENSHOT_STEP=export LOOMSET_SCREENSHOT_CLICK=exclusionConfig -- "${examples[@]}"
 shoot export-trees LOOMSET_SCREENSHOT_STEP=export LOOMSET_SCREENSHOT_CLICK=phyloConcat,phyloConfig -- "${examples[@]}"
+# The Files page with one sample spelled two ways in two files, and its sample names dialog.
+frogs=$(mktemp -d)
+printf '>Bufo_bufo\nACGTACGTAC\n>Rana_temporaria\nACGAACGTAC\n>Hyla_arborea\nACGAACGTTC\n' >"$frogs/COI.fas"
+printf '>Bufo bufo\nGGCCAAT\n>Rana_temporaria\nGGCAAAT\n>hyla_arborea\nGGCTAAT\n' >"$frogs/16S.fas"
+shoot files-similar -- "$frogs/COI.fas" "$frogs/16S.fas"
+shoot sample-names LOOMSET_SCREENSHOT_CLICK=sampleNamesButton -- "$frogs/COI.fas" "$frogs/16S.fas"
+rm -rf "$frogs"
 scratch=$(mktemp -d)
 shoot done LOOMSET_SCREENSHOT_STEP=done LOOMSET_SCREENSHOT_SAVE="$scratch/frogs.nex" -- "${examples[@]}"
 rm -rf "$scratch"/*
