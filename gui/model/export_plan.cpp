@@ -8,7 +8,6 @@
 #include <memory>
 #include <utility>
 
-#include "engines/alnbridge/temporary_directory.h"
 #include "gui/model/aligned.h"
 #include "gui/model/gene_sources.h"
 #include "library/files/zip_path.h"
@@ -19,6 +18,7 @@
 #include "library/stats/general_info.h"
 #include "library/util/error.h"
 #include "library/util/output.h"
+#include "library/util/temporary_directory.h"
 #include "library/writers/file_writer.h"
 #include "library/writers/staged_output.h"
 #include "library/writers/writer_registry.h"
@@ -331,8 +331,8 @@ public:
         try {
             export_pass(output, staged.path(), result);
             if (extras_.trees()) {
-                engines::TemporaryDirectory prep("concat_phylo_prep_");
-                engines::TemporaryDirectory calc("concat_phylo_calc_");
+                TemporaryDirectory prep("concat_phylo_prep_");
+                TemporaryDirectory calc("concat_phylo_calc_");
                 task("Phylogeny preparation");
                 prepare_trees(prep.path());
                 task("Phylogeny calculation");
