@@ -12,8 +12,14 @@
 #include <regex>
 
 #include "engines/treebridge/phylogeny_approximation.h"
-#include "gui/model/export_plan.h"
+#include "gui/model/concatenation.h"
+#include "gui/model/diagnoser.h"
+#include "gui/model/export_destination.h"
+#include "gui/model/export_run.h"
+#include "gui/model/export_schemes.h"
+#include "gui/model/export_stream.h"
 #include "gui/model/file_info.h"
+#include "gui/model/marker_cache.h"
 #include "library/files/zip_path.h"
 #include "library/readers/readers.h"
 #include "library/util/output.h"
