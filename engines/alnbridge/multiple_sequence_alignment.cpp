@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engines/alnbridge/mafft_script.h"
+#include "engines/alnbridge/pushd.h"
 #include "engines/runner/program_run.h"
 #include "engines/runner/worker_program.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engines/alnbridge/mafft_params.h"
-#include "engines/alnbridge/temporary_directory.h"
 #include "library/util/error.h"
 #include "library/util/output.h"
+#include "library/util/temporary_directory.h"
 
 namespace loomset::engines::alnbridge {
 

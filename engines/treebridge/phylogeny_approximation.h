@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engines/alnbridge/temporary_directory.h"
 #include "engines/treebridge/fasttree_params.h"
 #include "library/util/error.h"
 #include "library/util/output.h"
+#include "library/util/temporary_directory.h"
 
 namespace loomset::engines::treebridge {
 

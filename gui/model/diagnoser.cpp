@@ -6,12 +6,12 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "engines/alnbridge/temporary_directory.h"
 #include "engines/stray_finder/op_strayfinder.h"
 #include "library/stats/info_operators.h"
 #include "library/stats/similar_names.h"
 #include "library/util/error.h"
 #include "library/util/resources.h"
+#include "library/util/temporary_directory.h"
 
 namespace loomset::gui::model {
 
@@ -114,7 +114,7 @@ Diagnoser::Diagnoser(DiagnoserParams params, const std::optional<fs::path>& text
     per_file_ = std::make_shared<OpGeneralInfoPerFile>();
     names_ = std::make_shared<OpCollectSampleNames>();
     strayfinder_ = std::make_shared<engines::OpStrayfinder>(params_.iqr);
-    folder_ = std::make_unique<engines::TemporaryDirectory>("concat_diagnose_");
+    folder_ = std::make_unique<TemporaryDirectory>("concat_diagnose_");
 }
 
 Diagnoser::~Diagnoser() = default;

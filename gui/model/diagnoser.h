@@ -23,9 +23,9 @@ class OpGeneralInfo;
 class OpGeneralInfoPerFile;
 class OpGeneralInfoPerGene;
 class OpCollectSampleNames;
+class TemporaryDirectory;
 namespace engines {
 class OpStrayfinder;
-class TemporaryDirectory;
 }  // namespace engines
 }  // namespace loomset
 
@@ -97,7 +97,7 @@ private:
     std::shared_ptr<OpGeneralInfoPerFile> per_file_;
     std::shared_ptr<OpCollectSampleNames> names_;
     std::shared_ptr<engines::OpStrayfinder> strayfinder_;
-    std::unique_ptr<engines::TemporaryDirectory> folder_;
+    std::unique_ptr<TemporaryDirectory> folder_;
     bool writer_pads_ = false;
     bool writer_adjusts_frames_ = false;
 };

@@ -2,20 +2,20 @@
 
 #include <system_error>
 
-#include "engines/alnbridge/temporary_directory.h"
+#include "library/util/temporary_directory.h"
 
 namespace loomset::gui::model {
 
 namespace fs = std::filesystem;
 
 MarkerCache::MarkerCache(std::string prefix)
-    : prefix_(std::move(prefix)), directory_(std::make_unique<engines::TemporaryDirectory>(prefix_)) {}
+    : prefix_(std::move(prefix)), directory_(std::make_unique<TemporaryDirectory>(prefix_)) {}
 
 MarkerCache::~MarkerCache() = default;
 
 void MarkerCache::reset() {
     // Make the new folder first: should that fail, the old cache stays usable.
-    auto fresh = std::make_unique<engines::TemporaryDirectory>(prefix_);
+    auto fresh = std::make_unique<TemporaryDirectory>(prefix_);
     directory_ = std::move(fresh);
     keys_.clear();
     markers_.clear();

@@ -17,7 +17,7 @@
 #include <set>
 #include <string>
 
-namespace loomset::engines {
+namespace loomset {
 class TemporaryDirectory;
 }
 
@@ -52,7 +52,7 @@ public:
 
 private:
     std::string prefix_;
-    std::unique_ptr<engines::TemporaryDirectory> directory_;
+    std::unique_ptr<TemporaryDirectory> directory_;
     std::map<std::string, std::string> keys_;     // marker -> key
     std::map<std::string, std::string> markers_;  // key -> marker
     std::set<std::string> cached_;

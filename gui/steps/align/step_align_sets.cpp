@@ -7,10 +7,10 @@
 #include "common/widgets/tool_dialog.h"
 #include "common/worker/worker_thread.h"
 #include "engines/alnbridge/multiple_sequence_alignment.h"
-#include "engines/alnbridge/temporary_directory.h"
 #include "gui/steps/align/step_align_sets_edit.h"
 #include "gui/steps/wait/step_wait_bar.h"
 #include "library/util/output.h"
+#include "library/util/temporary_directory.h"
 
 namespace loomset::gui {
 
@@ -193,7 +193,7 @@ QVariant StepAlignSets::work() {
 
 void StepAlignSets::work_prep(const model::AlignPlan& plan) {
     temp_prep_.reset();
-    temp_prep_ = std::make_unique<engines::TemporaryDirectory>("concat_mafft_prep_");
+    temp_prep_ = std::make_unique<TemporaryDirectory>("concat_mafft_prep_");
     print("Preparing files for selected charsets...");
     print("");
     update({0, 0, QStringLiteral("Preparing files...")});

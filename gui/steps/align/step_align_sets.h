@@ -22,7 +22,7 @@
 #include "gui/steps/align/step_align_options.h"
 #include "gui/steps/child_run.h"
 
-namespace loomset::engines {
+namespace loomset {
 class TemporaryDirectory;
 }
 namespace loomset::widgets {
@@ -94,7 +94,7 @@ private:
     const StepSubState* markers_ = nullptr;
     const StepAlignOptions* options_ = nullptr;
     // The preparation folder of the last run; each run makes a new one.
-    std::unique_ptr<engines::TemporaryDirectory> temp_prep_;
+    std::unique_ptr<TemporaryDirectory> temp_prep_;
     ChildRun child_;
 };
 

@@ -11,6 +11,8 @@
 #include "common/worker/progress_pacer.h"
 #include "common/worker/worker_thread.h"
 #include "engines/treebridge/phylogeny_approximation.h"
+#include "gui/model/export_destination.h"
+#include "gui/model/export_schemes.h"
 #include "gui/steps/export/step_export_edit.h"
 #include "gui/steps/wait/step_wait_bar.h"
 

@@ -16,7 +16,7 @@
 #include "engines/treebridge/fasttree_params.h"
 #include "gui/machine/step_tri_sub_states.h"
 #include "gui/model/diagnoser.h"
-#include "gui/model/export_plan.h"
+#include "gui/model/export_schemes.h"
 #include "gui/model/marker_cache.h"
 #include "library/model/group.h"
 #include "library/stats/exclusion.h"

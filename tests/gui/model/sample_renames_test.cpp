@@ -8,8 +8,11 @@
 
 #include <filesystem>
 
-#include "gui/model/export_plan.h"
+#include "gui/model/diagnoser.h"
+#include "gui/model/export_run.h"
+#include "gui/model/export_stream.h"
 #include "gui/model/file_info.h"
+#include "gui/model/marker_cache.h"
 #include "library/util/output.h"
 #include "library/writers/writer_registry.h"
 #include "support/test_support.h"

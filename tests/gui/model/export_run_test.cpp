@@ -1,7 +1,7 @@
-// The Export step without its pages, on real files: the schemes and the names the page
-// proposes, the destination check, which form of each marker the run takes, what the writer
-// left out, and what a failed or cancelled run leaves at the destination (nothing new, nothing
-// temporary, an old file as it was).
+// The Export step's run on real files: which form of each marker it takes, what the writer
+// left out, the work that rides along (exclusion, trees, validation), and what a failed or
+// cancelled run leaves at the destination (nothing new, nothing temporary, an old file as it
+// was).
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -9,13 +9,15 @@
 
 #include <csignal>
 #include <filesystem>
-#include <regex>
 
 #include "engines/treebridge/phylogeny_approximation.h"
-#include "gui/model/export_plan.h"
+#include "gui/model/concatenation.h"
+#include "gui/model/diagnoser.h"
+#include "gui/model/export_run.h"
+#include "gui/model/export_stream.h"
 #include "gui/model/file_info.h"
+#include "gui/model/marker_cache.h"
 #include "library/files/zip_path.h"
-#include "library/readers/readers.h"
 #include "library/util/output.h"
 #include "library/writers/writer_registry.h"
 #include "support/test_support.h"
@@ -41,165 +43,6 @@ std::string fasta(const std::vector<std::string>& rows) {
         text += ">s" + std::to_string(i + 1) + "\n" + rows[i] + "\n";
     return text;
 }
-
-// --- The page's schemes and names ---
-
-struct SchemeCase {
-    FileScheme scheme;
-    FileCompression compression;
-    bool compressible;
-    FileType container;
-    std::string filter;
-};
-
-class ExportSchemes : public ::testing::TestWithParam<SchemeCase> {};
-
-TEST_P(ExportSchemes, ContainerCompressionAndDialogFilter) {
-    const auto& c = GetParam();
-    const auto& info = scheme_info(c.scheme);
-    EXPECT_EQ(compression_allowed(c.scheme), c.compressible);
-    EXPECT_EQ(container_type(c.scheme, c.compression), c.container);
-    EXPECT_EQ(dialog_filter(info.text, c.container, info.format), c.filter);
-    // Every combination the page offers has a writer.
-    EXPECT_NO_THROW(get_writer(c.container, info.format));
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryScheme, ExportSchemes,
-                         ::testing::Values(SchemeCase{FileScheme::InterNexus, FileCompression::Uncompressed,
-                                                      false, FileType::File, "Interleaved Nexus (*.nex)"},
-                                           SchemeCase{FileScheme::ConcatFasta, FileCompression::Uncompressed,
-                                                      false, FileType::File, "Concatenated Fasta (*.fas)"},
-                                           SchemeCase{FileScheme::ConcatPhylip, FileCompression::Uncompressed,
-                                                      false, FileType::File, "Concatenated Phylip (*.phy)"},
-                                           SchemeCase{FileScheme::ConcatAli, FileCompression::Uncompressed,
-                                                      false, FileType::File, "Concatenated Ali (*.ali)"},
-                                           SchemeCase{FileScheme::MultiFasta, FileCompression::Uncompressed,
-                                                      true, FileType::Directory, "Multifile Fasta (*)"},
-                                           SchemeCase{FileScheme::MultiFasta, FileCompression::ZipArchive,
-                                                      true, FileType::ZipArchive, "Multifile Fasta (*.zip)"},
-                                           SchemeCase{FileScheme::MultiPhylip, FileCompression::ZipArchive,
-                                                      true, FileType::ZipArchive, "Multifile Phylip (*.zip)"},
-                                           SchemeCase{FileScheme::MultiAli, FileCompression::Uncompressed,
-                                                      true, FileType::Directory, "Multifile Ali (*)"},
-                                           SchemeCase{FileScheme::PartitionFinder,
-                                                      FileCompression::Uncompressed, true,
-                                                      FileType::Directory, "PartitionFinder (*)"},
-                                           SchemeCase{FileScheme::IQTree, FileCompression::ZipArchive, true,
-                                                      FileType::ZipArchive, "IQTree (*.zip)"},
-                                           SchemeCase{FileScheme::ConcatTab, FileCompression::Uncompressed,
-                                                      false, FileType::File, "Tabfile (*.tsv)"}));
-
-TEST(ExportNames, SchemesInListOrder) {
-    std::vector<std::string> texts;
-    for (const auto& info : kFileSchemes)
-        texts.emplace_back(info.text);
-    EXPECT_EQ(texts,
-              (std::vector<std::string>{"Interleaved Nexus", "Concatenated Fasta", "Concatenated Phylip",
-                                        "Concatenated Ali", "Multifile Fasta", "Multifile Phylip",
-                                        "Multifile Ali", "PartitionFinder", "IQTree", "Tabfile"}));
-    EXPECT_EQ(compression_info(FileCompression::Uncompressed).text, "None");
-    EXPECT_EQ(compression_info(FileCompression::ZipArchive).text, "Zip Archive");
-}
-
-TEST(ExportNames, TheFilterExtensionReplacesOrAppendsTheLastOne) {
-    struct Case {
-        std::string chosen, filter, expected;
-    };
-    const std::vector<Case> cases = {
-        {"/data/run.old", "Concatenated Fasta (*.fas)", "/data/run.fas"},
-        {"/data/run", "Concatenated Fasta (*.fas)", "/data/run.fas"},
-        {"/data/run.fas", "Concatenated Fasta (*.fas)", "/data/run.fas"},
-        {"/data/frogs.FAS", "Concatenated Fasta (*.fas)", "/data/frogs.fas"},  // typed: never doubled
-        {"/data/run.tar.gz", "Multifile Fasta (*.zip)", "/data/run.tar.zip"},
-        {"/data.v2/run", "Interleaved Nexus (*.nex)", "/data.v2/run.nex"},
-        {"/data/run.v2", "Multifile Fasta (*)", "/data/run.v2"},
-        {"/data/run", "IQTree (*)", "/data/run"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(with_filter_extension(c.chosen, c.filter), fs::path(c.expected))
-            << c.chosen << " " << c.filter;
-    EXPECT_EQ(filter_extension("Tabfile (*.tsv)"), ".tsv");
-    EXPECT_EQ(filter_extension("IQTree (*)"), "");
-}
-
-TEST(ExportNames, BaseNameOfTheOnlyInputElseSequences) {
-    TempDir dir;
-    Concatenation data;
-    EXPECT_EQ(infer_base_name(data), "sequences");
-    data.add_file(file_info_from_path(dir.write("data.phy", "2 4\na ACGT\nb ACGA\n"), data.samples));
-    EXPECT_EQ(infer_base_name(data), "data");
-    data.add_file(file_info_from_path(dir.write("more.fas", fasta({"ACGT"})), data.samples));
-    EXPECT_EQ(infer_base_name(data), "sequences");
-}
-
-TEST(ExportNames, TimeStringIsEmptyOrAnUnderscoreAndTheBasicIsoForm) {
-    std::tm when{};
-    when.tm_year = 2024 - 1900;
-    when.tm_mon = 0;
-    when.tm_mday = 2;
-    when.tm_hour = 3;
-    when.tm_min = 4;
-    when.tm_sec = 5;
-    EXPECT_EQ(format_timestamp(when), "20240102T030405");
-    EXPECT_EQ(get_time_string(false), "");
-    EXPECT_EQ(get_time_string(false, "20240102T030405"), "");
-    EXPECT_EQ(get_time_string(true, "20240102T030405"), "_20240102T030405");
-    const std::string fresh = get_time_string(true);
-    EXPECT_TRUE(std::regex_match(fresh, std::regex("_[0-9]{8}T[0-9]{6}"))) << fresh;
-}
-
-TEST(ExportDestination, AnInputOrAFolderHoldingOneIsRefused) {
-    TempDir dir;
-    Concatenation data;
-    const auto input = dir.write("in/COI.fas", fasta({"ACGT", "ACGA"}));
-    data.add_file(file_info_from_path(input, data.samples));
-    fs::create_symlink(dir / "in", dir / "alias");
-    EXPECT_EQ(destination_clash(input, data), input);
-    EXPECT_TRUE(destination_clash(dir / "in", data));
-    EXPECT_TRUE(destination_clash(dir.path(), data));
-    EXPECT_TRUE(destination_clash(dir / "alias" / "COI.fas", data));  // the same file by a link
-    EXPECT_TRUE(destination_clash(dir / "in" / "." / ".." / "in" / "COI.fas", data));
-    EXPECT_FALSE(destination_clash(dir / "in" / "COI.fas.nex", data));
-    EXPECT_FALSE(destination_clash(dir / "in" / "out", data));
-    EXPECT_FALSE(destination_clash(dir / "i", data));  // a prefix of the folder's name is another folder
-}
-
-// The run reads a loaded folder again with everything under it: an output anywhere inside one
-// would be read with it. Beside a folder or a loaded archive nothing is read twice.
-TEST(ExportDestination, AnywhereInsideALoadedFolderIsRefused) {
-    TempDir dir;
-    Concatenation data;
-    dir.write("markers/COI.fas", fasta({"ACGT", "ACGA"}));
-    dir.write("markers/nuclear/rag1.fas", fasta({"TTGA", "TTGC"}));
-    data.add_file(file_info_from_path(dir / "markers", data.samples));
-    auto zipped = get_writer(FileType::ZipArchive, FileFormat::Fasta);
-    (*zipped)(read_from_path(dir.write("16S.fas", fasta({"GGCC", "GGCA"}))), dir / "16S.zip");
-    fs::remove(dir / "16S.fas");
-    data.add_file(file_info_from_path(dir / "16S.zip", data.samples));
-    fs::create_symlink(dir / "markers", dir / "alias");
-    const std::pair<fs::path, bool> cases[] = {
-        {dir / "markers" / "all.nex", true},
-        {dir / "markers" / "nuclear" / "out", true},  // a folder of one file per marker
-        {dir / "markers" / "out.zip", true},
-        {dir / "alias" / "all.nex", true},
-        {dir / "markers" / ".." / "all.nex", false},
-        {dir / "all.nex", false},
-        {dir / "out.zip", false},
-        {dir / "markers.nex", false},  // a name that begins with the folder's is beside it
-        {dir / "markers", false},      // the folder itself: a clash of its own
-    };
-    for (const auto& [target, inside] : cases) {
-        const auto folder = enclosing_input_folder(target, data);
-        EXPECT_EQ(folder.has_value(), inside) << target;
-        if (folder) {
-            EXPECT_EQ(*folder, dir / "markers") << target;
-        }
-    }
-    EXPECT_EQ(destination_clash(dir / "markers", data), dir / "markers");
-    EXPECT_EQ(destination_clash(dir / "16S.zip", data), dir / "16S.zip");
-}
-
-// --- The run ---
 
 class ExportRun : public ::testing::Test {
 protected:

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace loomset::engines {
+namespace loomset {
 
 class TemporaryDirectory {
 public:
@@ -21,17 +21,4 @@ private:
     std::filesystem::path path_;
 };
 
-// Within the scope the process's working directory is `directory`; the previous one is
-// restored when the scope ends, also on an error. Process-wide: only for a worker process.
-class pushd {
-public:
-    explicit pushd(const std::filesystem::path& directory);
-    ~pushd();
-    pushd(const pushd&) = delete;
-    pushd& operator=(const pushd&) = delete;
-
-private:
-    std::filesystem::path previous_;
-};
-
-}  // namespace loomset::engines
+}  // namespace loomset

@@ -1,4 +1,4 @@
-#include "engines/alnbridge/temporary_directory.h"
+#include "library/util/temporary_directory.h"
 
 #include <stdlib.h>
 
@@ -9,7 +9,7 @@
 
 #include "library/util/error.h"
 
-namespace loomset::engines {
+namespace loomset {
 
 namespace fs = std::filesystem;
 
@@ -27,13 +27,4 @@ TemporaryDirectory::~TemporaryDirectory() {
     fs::remove_all(path_, ec);
 }
 
-pushd::pushd(const fs::path& directory) : previous_(fs::current_path()) {
-    fs::current_path(directory);
-}
-
-pushd::~pushd() {
-    std::error_code ec;
-    fs::current_path(previous_, ec);
-}
-
-}  // namespace loomset::engines
+}  // namespace loomset

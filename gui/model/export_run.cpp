@@ -1,24 +1,21 @@
-#include "gui/model/export_plan.h"
+#include "gui/model/export_run.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <iterator>
-#include <memory>
+#include <optional>
 #include <utility>
 
-#include "engines/alnbridge/temporary_directory.h"
-#include "gui/model/aligned.h"
-#include "gui/model/gene_sources.h"
+#include "gui/model/codon_choices.h"
+#include "gui/model/diagnoser.h"
 #include "library/files/zip_path.h"
-#include "library/model/attr_dict.h"
 #include "library/model/sanitize.h"
 #include "library/operators/operators.h"
-#include "library/readers/readers.h"
 #include "library/stats/general_info.h"
 #include "library/util/error.h"
 #include "library/util/output.h"
+#include "library/util/temporary_directory.h"
 #include "library/writers/file_writer.h"
 #include "library/writers/staged_output.h"
 #include "library/writers/writer_registry.h"
@@ -26,179 +23,6 @@
 namespace loomset::gui::model {
 
 namespace fs = std::filesystem;
-
-const FileSchemeInfo& scheme_info(FileScheme scheme) {
-    for (const auto& info : kFileSchemes)
-        if (info.member == scheme) return info;
-    throw InternalError("unknown file scheme");
-}
-
-const FileCompressionInfo& compression_info(FileCompression compression) {
-    for (const auto& info : kFileCompressions)
-        if (info.member == compression) return info;
-    throw InternalError("unknown file compression");
-}
-
-bool compression_allowed(FileScheme scheme) {
-    return scheme_info(scheme).type == FileType::Directory;
-}
-
-FileType container_type(FileScheme scheme, FileCompression compression) {
-    const auto packed = compression_info(compression).type;
-    if (packed != FileType::File && compression_allowed(scheme)) return packed;
-    return scheme_info(scheme).type;
-}
-
-std::string dialog_filter(std::string_view scheme_text, FileType type, FileFormat format) {
-    return std::string(scheme_text) + " (*" + std::string(get_extension(type, format)) + ")";
-}
-
-std::string filter_extension(std::string_view filter) {
-    const auto open = filter.find("(*");
-    if (open == std::string_view::npos) return {};
-    const auto close = filter.find(')', open + 2);
-    if (close == std::string_view::npos) return {};
-    return std::string(filter.substr(open + 2, close - open - 2));
-}
-
-fs::path with_filter_extension(const fs::path& path, std::string_view filter) {
-    const std::string extension = filter_extension(filter);
-    if (extension.empty() || !path.has_filename()) return path;
-    fs::path changed = path;
-    changed.replace_extension(extension);
-    return changed;
-}
-
-std::string infer_base_name(const Concatenation& data) {
-    if (data.files.size() != 1) return "sequences";
-    for (const auto& [key, file] : data.files)
-        return fs::path(file->name()).stem().string();
-    return "sequences";
-}
-
-std::string format_timestamp(const std::tm& local) {
-    char text[32];
-    const auto size = std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &local);
-    return std::string(text, size);
-}
-
-std::string get_timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return format_timestamp(local);
-}
-
-std::string get_time_string(bool append, const std::optional<std::string>& timestamp) {
-    if (!append) return {};
-    return "_" + (timestamp ? *timestamp : get_timestamp());
-}
-
-namespace {
-
-// Absolute, with links resolved as far as the path exists.
-fs::path resolved(const fs::path& path) {
-    std::error_code error;
-    auto result = fs::weakly_canonical(fs::absolute(path), error);
-    if (error) return fs::absolute(path).lexically_normal();
-    return result;
-}
-
-bool is_within(const fs::path& inner, const fs::path& outer) {
-    auto [end, at] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
-    return end == outer.end();
-}
-
-}  // namespace
-
-std::optional<fs::path> destination_clash(const fs::path& target, const Concatenation& data) {
-    const fs::path destination = resolved(target);
-    for (const auto& [key, file] : data.files) {
-        const fs::path input = resolved(file->path);
-        if (is_within(input, destination)) return file->path;
-    }
-    return std::nullopt;
-}
-
-std::optional<fs::path> enclosing_input_folder(const fs::path& target, const Concatenation& data) {
-    const fs::path destination = resolved(target);
-    for (const auto& [key, file] : data.files) {
-        const fs::path input = resolved(file->path);
-        std::error_code error;
-        if (fs::is_directory(input, error) && destination != input && is_within(destination, input))
-            return file->path;
-    }
-    return std::nullopt;
-}
-
-GeneMetas gene_metas(const CodonMetas& codons) {
-    GeneMetas metas;
-    for (const auto& [name, meta] : codons) {
-        AttrDict<Value> attributes;
-        attributes.set("genetic_code", Value(std::int64_t{meta.genetic_code.id()}));
-        attributes.set("reading_frame", Value(std::int64_t{value(meta.reading_frame)}));
-        attributes.set("codon_names", to_value(meta.codon_names));
-        metas.emplace(name, std::move(attributes));
-    }
-    return metas;
-}
-
-ExportPlan export_plan(const Concatenation& data, const MarkerCache* align_cache, bool alignment_skipped,
-                       const MarkerCache* trim_cache, const CodonMetas& codons) {
-    ExportPlan plan;
-    plan.align_cache = align_cache;
-    plan.trim_cache = trim_cache;
-    plan.metas = gene_metas(codons);
-    for (const auto& [key, file] : data.files)
-        plan.inputs.push_back(file->path);
-    std::vector<std::shared_ptr<Charset>> charsets;
-    for (const auto& [name, charset] : data.charsets()) {
-        charsets.push_back(charset);
-        if (!charset->translation) continue;
-        ++plan.total;
-        if (align_cache && is_aligned(*charset, alignment_skipped, *align_cache))
-            plan.aligned.insert(charset->name);
-        if (trim_cache && charset->trimmed && trim_cache->cached(charset->name)) {
-            plan.trimmed.insert(charset->name);
-            if (codons.contains(charset->name)) plan.trimmed_subsets.push_back(charset->display_name());
-        }
-    }
-    std::sort(plan.trimmed_subsets.begin(), plan.trimmed_subsets.end());
-    plan.translation = translation_of(charsets);
-    plan.sample_renames = data.sample_renames;
-    return plan;
-}
-
-GeneStream export_stream(const ExportPlan& plan, StreamTaps taps) {
-    std::deque<std::function<GeneStream()>> open;
-    if (plan.trim_cache && !plan.trimmed.empty())
-        open.push_back(
-            [cache = plan.trim_cache, names = plan.trimmed] { return cached_markers(*cache, names); });
-    if (plan.align_cache && !plan.aligned.empty()) {
-        open.push_back([cache = plan.align_cache, names = plan.aligned, diagnoser = taps.diagnoser] {
-            auto stream = cached_markers(*cache, names);
-            return diagnoser ? diagnoser->pipe_aligned_stream(std::move(stream)) : stream;
-        });
-    }
-    std::vector<StreamOpener> inputs;
-    for (const auto& path : plan.inputs)
-        inputs.push_back([path] { return read_from_path(path); });
-    if (taps.diagnoser) inputs = taps.diagnoser->pipe_input_streams(std::move(inputs));
-    open.insert(open.end(), inputs.begin(), inputs.end());
-    auto stream =
-        chained_streams(std::move(open))
-            .pipe(OpChainGenes())
-            .pipe(OpUpdateMetadata(plan.metas))
-            .pipe(OpTranslateGenes(GeneTranslation(plan.translation.begin(), plan.translation.end())));
-    if (!plan.sample_renames.empty()) stream = stream.pipe(OpRenameSamples(plan.sample_renames));
-    if (!taps.excluded.empty()) stream = stream.pipe(OpExcludeSamples(std::move(taps.excluded)));
-    if (taps.checker) stream = stream.pipe(OpApplyToGene(std::move(taps.checker)));
-    return stream;
-}
-
-GeneStream export_stream(const ExportPlan& plan, GeneFunction checker) {
-    return export_stream(plan, StreamTaps{std::move(checker), nullptr, {}});
-}
 
 struct WriteTally::State {
     std::vector<std::string> entered;    // exported names, in stream order
@@ -331,8 +155,8 @@ public:
         try {
             export_pass(output, staged.path(), result);
             if (extras_.trees()) {
-                engines::TemporaryDirectory prep("concat_phylo_prep_");
-                engines::TemporaryDirectory calc("concat_phylo_calc_");
+                TemporaryDirectory prep("concat_phylo_prep_");
+                TemporaryDirectory calc("concat_phylo_calc_");
                 task("Phylogeny preparation");
                 prepare_trees(prep.path());
                 task("Phylogeny calculation");
