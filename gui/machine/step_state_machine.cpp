@@ -3,18 +3,22 @@
 #include "common/widgets/navigation_footer.h"
 #include "common/worker/worker_thread.h"
 #include "gui/machine/step_state.h"
+#include "gui/model/project.h"
 #include "gui/step_progress_bar/step_progress_bar.h"
 
 namespace loomset::gui {
 
 StepStateMachine::StepStateMachine(QObject* window, StepProgressBar* stepProgressBar, widgets::Header* header,
-                                   widgets::NavigationFooter* footer, QStackedLayout* stack)
+                                   widgets::NavigationFooter* footer, QStackedLayout* stack,
+                                   model::Project* project)
     : QStateMachine(window),
       stepProgressBar(stepProgressBar),
       header(header),
       footer(footer),
       stack(stack),
-      final(new QFinalState(this)) {
+      final(new QFinalState(this)),
+      own_(project ? nullptr : std::make_unique<model::Project>()),
+      project_(project ? project : own_.get()) {
     using A = NavigateAction;
     const auto to = [this](A action) { return [this, action] { navigate(action); }; };
     footer->setButtonActions({{"next", to(A::Next)},
@@ -50,7 +54,10 @@ void StepStateMachine::installWorker(worker::WorkerThread* worker) {
     connect(this, &StepStateMachine::terminateSignal, worker, &worker::WorkerThread::terminate);
 }
 
+StepStateMachine::~StepStateMachine() = default;
+
 void StepStateMachine::clear() {
+    project_->clear();
     for (auto& [name, step] : states)
         step->clear();
 }

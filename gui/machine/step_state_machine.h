@@ -6,9 +6,11 @@
 #include <QFinalState>
 #include <QStateMachine>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "common/widgets/vector_pixmap.h"
 #include "gui/machine/navigate_transition.h"
 
 class QStackedLayout;
@@ -22,6 +24,10 @@ class Header;
 class NavigationFooter;
 }  // namespace loomset::widgets
 
+namespace loomset::gui::model {
+class Project;
+}
+
 namespace loomset::gui {
 
 class StepProgressBar;
@@ -31,8 +37,12 @@ class StepStateMachine : public QStateMachine {
     Q_OBJECT
 
 public:
+    // Every step reads and writes `project` (the window's, which outlives the machine); without
+    // one the machine keeps its own.
     StepStateMachine(QObject* window, StepProgressBar* stepProgressBar, widgets::Header* header,
-                     widgets::NavigationFooter* footer, QStackedLayout* stack);
+                     widgets::NavigationFooter* footer, QStackedLayout* stack,
+                     model::Project* project = nullptr);
+    ~StepStateMachine() override;
 
     // Creates the step `T(name, machine, stack)`, links it after the previous step, registers
     // it on the step bar and returns it. The first step added is where the machine starts.
@@ -48,7 +58,12 @@ public:
     void navigate(NavigateAction action) { emit navigateSignal(action); }
     NavigateTransition* navigateTransition(NavigateAction action, NavigateTransition::Filter filter = {},
                                            NavigateTransition::Function function = {});
-    // On New: clears every step (target it where the wizard starts again).
+    // What the wizard has loaded and decided.
+    model::Project& project() const { return *project_; }
+    // The colours of the pages' icons (the search field's).
+    widgets::ColorMap iconColors;
+
+    // On New: clears every step and the project (target it where the wizard starts again).
     NavigateTransition* navigateTransitionClear();
 
     // Hands out 0, 1, 2, ...: timestamps order every change made while the program runs.
@@ -76,6 +91,8 @@ private:
     void registerStep(StepState* step, const QString& text, int weight, bool visible);
 
     int timestamp_ = -1;
+    std::unique_ptr<model::Project> own_;
+    model::Project* project_;
 };
 
 }  // namespace loomset::gui

@@ -5,6 +5,7 @@
 
 #include "common/widgets/header.h"
 #include "gui/machine/step_state_machine.h"
+#include "gui/model/project.h"
 
 namespace loomset::gui {
 
@@ -25,6 +26,10 @@ QWidget* StepSubState::draw() {
 
 StepStateMachine* StepSubState::stateMachine() const {
     return static_cast<StepStateMachine*>(machine());
+}
+
+model::Project& StepSubState::project() const {
+    return stateMachine()->project();
 }
 
 StepProgressBar* StepSubState::stepProgressBar() const {

@@ -15,6 +15,10 @@ namespace loomset::widgets {
 class Header;
 }
 
+namespace loomset::gui::model {
+class Project;
+}
+
 namespace loomset::gui {
 
 class StepStateMachine;
@@ -43,6 +47,8 @@ public:
     virtual void clear() {}
 
     StepStateMachine* stateMachine() const;
+    // What the wizard has loaded and decided: the machine's project.
+    model::Project& project() const;
     StepProgressBar* stepProgressBar() const;
     widgets::Header* header() const;
     widgets::NavigationFooter* footer() const;

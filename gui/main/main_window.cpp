@@ -13,6 +13,7 @@
 #include "gui/machine/step_state_machine.h"
 #include "gui/main/palette.h"
 #include "gui/main/step_registry.h"
+#include "gui/model/project.h"
 #include "gui/step_progress_bar/step_progress_bar.h"
 
 namespace loomset::gui {
@@ -44,6 +45,12 @@ Main::Main(const QStringList& files, QWidget* parent) : ToolDialog(parent) {
     skin();
     draw();
     cog(files);
+}
+
+Main::~Main() {
+    // The steps read the project to their end: they go first.
+    delete machine;
+    machine = nullptr;
 }
 
 void Main::skin() {
@@ -90,7 +97,9 @@ void Main::draw() {
 }
 
 void Main::cog(const QStringList& files) {
-    machine = new StepStateMachine(this, stepProgressBar, header, footer, body);
+    project = std::make_unique<model::Project>();
+    machine = new StepStateMachine(this, stepProgressBar, header, footer, body, project.get());
+    machine->iconColors = colormap_icon_light;
     registerSteps(*machine);
     // Queued: the machine has wound up its processing before the window asks to quit.
     connect(machine, &QStateMachine::finished, this, &Main::machineFinished, Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 // each step shows its page, the footer) and the step machine with the steps in wizard order.
 
 #include <QStringList>
+#include <memory>
 
 #include "common/widgets/tool_dialog.h"
 #include "common/widgets/vector_pixmap.h"
@@ -13,6 +14,10 @@ namespace loomset::widgets {
 class Header;
 class NavigationFooter;
 }  // namespace loomset::widgets
+
+namespace loomset::gui::model {
+class Project;
+}
 
 namespace loomset::gui {
 
@@ -25,6 +30,7 @@ class Main : public widgets::ToolDialog {
 public:
     // `files` are loaded as if dropped on the Files page.
     explicit Main(const QStringList& files = {}, QWidget* parent = nullptr);
+    ~Main() override;
 
     // Stops every running work before the window goes.
     void onReject() override;
@@ -33,6 +39,8 @@ public:
     widgets::NavigationFooter* footer = nullptr;
     QStackedLayout* body = nullptr;
     StepProgressBar* stepProgressBar = nullptr;
+    // Everything the wizard has loaded and decided; every step reads it through the machine.
+    std::unique_ptr<model::Project> project;
     StepStateMachine* machine = nullptr;
     widgets::ColorMap colormap_icon;
     widgets::ColorMap colormap_icon_light;

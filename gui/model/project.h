@@ -21,6 +21,7 @@
 #include "gui/model/diagnoser.h"
 #include "gui/model/done_report.h"
 #include "gui/model/export_result.h"
+#include "gui/model/export_schemes.h"
 #include "gui/model/marker_cache.h"
 #include "gui/model/translation.h"
 #include "gui/model/trim_options.h"
@@ -98,8 +99,8 @@ struct TrimChoice {
 // the writer, whose parameters the page edits (replaced by a fresh one with its defaults when
 // the scheme or the compression changes).
 struct ExportChoices {
-    int scheme = 0;       // FileScheme
-    int compression = 0;  // FileCompression
+    FileScheme scheme = FileScheme::InterNexus;
+    FileCompression compression = FileCompression::Uncompressed;
     bool timestamp = true;
     std::shared_ptr<FileWriter> writer;
 };

@@ -8,6 +8,7 @@
 #include "common/widgets/resources.h"
 #include "common/widgets/rich_radio_button.h"
 #include "gui/items/html_label.h"
+#include "gui/model/project.h"
 
 namespace loomset::gui {
 
@@ -82,17 +83,17 @@ QAbstractButton* StepAlignOptions::button(const std::string& key) const {
 }
 
 void StepAlignOptions::clear() {
+    // The project's choice went with it.
     skipButton_->setChecked(true);
-    skip = false;
-    last.reset();
 }
 
 void StepAlignOptions::onExit(QEvent* event) {
     StepState::onExit(event);
-    skip = skipButton_->isChecked();
-    if (auto strategy = get_strategy(); strategy != last) {
-        last = std::move(strategy);
-        timestamp_set();
+    auto& choice = project().align;
+    choice.skip = skipButton_->isChecked();
+    if (auto strategy = get_strategy(); strategy != choice.strategy) {
+        choice.strategy = std::move(strategy);
+        project().revisions.touch(model::Stage::AlignOptions);
     }
 }
 

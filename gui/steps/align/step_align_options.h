@@ -1,6 +1,6 @@
 #pragma once
-// The align options page: the user picks a MAFFT strategy, or skips alignment. The align sets
-// step after it reads the choice; the page's timestamp tells when the strategy last changed.
+// The align options page: the user picks a MAFFT strategy, or skips alignment. Leaving the
+// page records the choice in the project.
 
 #include <optional>
 #include <string>
@@ -28,11 +28,6 @@ public:
     // checked.
     std::optional<std::string> get_strategy() const;
     void clear() override;
-
-    // As of the last exit: whether alignment is skipped (false before the first exit), and the
-    // strategy then chosen.
-    bool skip = false;
-    std::optional<std::string> last;
 
     // The button of a strategy key (null for another key), and "Skip alignment".
     QAbstractButton* button(const std::string& key) const;

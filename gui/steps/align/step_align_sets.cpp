@@ -7,6 +7,7 @@
 #include "common/widgets/tool_dialog.h"
 #include "common/worker/worker_thread.h"
 #include "engines/alnbridge/multiple_sequence_alignment.h"
+#include "gui/model/project.h"
 #include "gui/steps/align/step_align_sets_edit.h"
 #include "gui/steps/wait/step_wait_bar.h"
 #include "library/util/output.h"
@@ -53,7 +54,7 @@ protected:
 }  // namespace
 
 StepAlignSets::StepAlignSets(const QString& name, StepStateMachine* machine, QStackedLayout* stack)
-    : StepTriState(name, machine, stack) {}
+    : StepTriState(name, machine, stack), cache(machine->project().align_cache) {}
 
 StepAlignSets::~StepAlignSets() {
     // The work may still use the cache and the preparation folder: stop it first.
@@ -61,16 +62,8 @@ StepAlignSets::~StepAlignSets() {
     if (worker) worker->terminate();
 }
 
-void StepAlignSets::setInput(const model::Concatenation* data, const StepSubState* files,
-                             const StepSubState* markers, const StepAlignOptions* options) {
-    data_ = data;
-    files_ = files;
-    markers_ = markers;
-    options_ = options;
-}
-
 bool StepAlignSets::skipped() const {
-    return options_ && options_->skip;
+    return project().align.skip;
 }
 
 StepSubState* StepAlignSets::makeEdit() {
@@ -100,8 +93,7 @@ widgets::ToolDialog* StepAlignSets::window() const {
 
 void StepAlignSets::clear() {
     StepTriState::clear();
-    cache.reset();
-    charsets_last.clear();
+    // The cache and the marks went with the project.
     temp_prep_.reset();
 }
 
@@ -109,21 +101,19 @@ void StepAlignSets::onEntry(QEvent* event) {
     StepTriState::onEntry(event);
     // Also when the step is passed through because alignment is skipped: skipping leaves an
     // empty cache, so no aligned file of an earlier strategy is used by mistake.
-    const int newest =
-        std::max(files_ ? files_->timestamp_get() : -1, options_ ? options_->timestamp_get() : -1);
-    if (newest > timestamp_get()) {
+    auto& revisions = project().revisions;
+    if (revisions.outdated(model::Stage::Aligned)) {
         cache.reset();
-        timestamp_set();
+        revisions.touch(model::Stage::Aligned);
     }
 }
 
 void StepAlignSets::onExit(QEvent* event) {
     StepTriState::onExit(event);
-    if (!data_) return;
-    auto marked = model::marked_for_alignment(*data_);
-    if (marked != charsets_last) {
-        charsets_last = std::move(marked);
-        timestamp_set();
+    auto marked = model::marked_for_alignment(project().data);
+    if (marked != project().align_marked) {
+        project().align_marked = std::move(marked);
+        project().revisions.touch(model::Stage::Aligned);
     }
 }
 
@@ -150,13 +140,13 @@ void StepAlignSets::onCancel(const std::exception_ptr&) {
 
 void StepAlignSets::onDone(const QVariant& result) {
     // Newly aligned markers change what the later steps read.
-    if (result.toLongLong() > 0) timestamp_set();
+    if (result.toLongLong() > 0) project().revisions.touch(model::Stage::Aligned);
 }
 
 void StepAlignSets::onFail(const std::exception_ptr& exception, const QString& trace) {
     cache.remove_partial();
     // Markers aligned before the failure are in the cache: the later steps may read them.
-    timestamp_set();
+    project().revisions.touch(model::Stage::Aligned);
     waitBar()->logio->write("\n");
     waitBar()->logio->write(trace.toStdString());
     auto* window = this->window();
@@ -177,8 +167,9 @@ void StepAlignSets::stopProcess() {
 
 QVariant StepAlignSets::work() {
     // As stored by the options page's exit (its buttons are widgets: not for this thread).
-    const std::string strategy = options_ && options_->last ? *options_->last : "auto";
-    const auto plan = model::align_plan(*data_, cache);
+    const auto& choice = project().align;
+    const std::string strategy = choice.strategy ? *choice.strategy : "auto";
+    const auto plan = model::align_plan(project().data, cache);
     try {
         auto output = waitBar()->redirect();
         work_prep(plan);

@@ -4,10 +4,10 @@
 // cache folder that lives across visits. The trim step and the export read the cache
 // (model::is_aligned tells which markers they take from it).
 //
-// The step's timestamp moves whenever what it hands on changes: a fresh cache (on entry after
-// the Files step or the options changed), a run that aligned at least one marker, and leaving
-// with another set of marked markers. So a strategy change, or skipping alignment after
-// aligning, always reaches the steps after it.
+// The step touches the project's "aligned" stage whenever what it hands on changes: a fresh
+// cache (on entry after the files or the options changed), a run that aligned at least one
+// marker, and leaving with another set of marked markers. So a strategy change, or skipping
+// alignment after aligning, always reaches the steps after it.
 
 #include <memory>
 #include <mutex>
@@ -43,13 +43,6 @@ public:
 
     std::optional<QString> title() const override { return QStringLiteral("Align Sequences"); }
 
-    // What the step reads: the Files step's model and timestamp, the Markers step's timestamp
-    // and the options page. All outlive this step.
-    void setInput(const model::Concatenation* data, const StepSubState* files, const StepSubState* markers,
-                  const StepAlignOptions* options);
-    const model::Concatenation* data() const { return data_; }
-    const StepSubState* markersStep() const { return markers_; }
-
     // The options page's choice of skipping alignment (as of its last exit).
     bool skipped() const;
     StepAlignSetsEdit* editPage() const;
@@ -58,11 +51,9 @@ public:
     StepWaitBar* waitBar() const;
     void clear() override;
 
-    // One FASTA file per aligned marker, named by the marker's key; a marker is in it once
-    // MAFFT's result was copied completely.
-    model::MarkerCache cache{"concat_mafft_cache_"};
-    // The marked-and-kept markers as of the last exit.
-    std::set<std::string> charsets_last;
+    // The project's cache: one FASTA file per aligned marker, named by the marker's key; a
+    // marker is in it once MAFFT's result was copied completely.
+    model::MarkerCache& cache;
 
 protected:
     StepSubState* makeEdit() override;
@@ -89,24 +80,9 @@ private:
     void stopProcess();
     widgets::ToolDialog* window() const;
 
-    const model::Concatenation* data_ = nullptr;
-    const StepSubState* files_ = nullptr;
-    const StepSubState* markers_ = nullptr;
-    const StepAlignOptions* options_ = nullptr;
     // The preparation folder of the last run; each run makes a new one.
     std::unique_ptr<TemporaryDirectory> temp_prep_;
     ChildRun child_;
 };
-
-// Adds the align options and align sets steps after `markers` (the Markers step). `files` is
-// the step that owns the wizard's model in its field `data` (the Files step).
-template <class Files>
-StepAlignSets* addStepsAlign(StepStateMachine& machine, Files* files, const StepSubState* markers) {
-    auto* options =
-        machine.addStep<StepAlignOptions>(QStringLiteral("align_options"), QStringLiteral("Align"));
-    auto* sets = machine.addStep<StepAlignSets>(QStringLiteral("align_sets"), QString(), 1, false);
-    sets->setInput(&files->data, files, markers, options);
-    return sets;
-}
 
 }  // namespace loomset::gui

@@ -5,7 +5,7 @@
 #include "gui/items/tree_widget.h"
 #include "gui/items/view_search_widget.h"
 #include "gui/machine/step_state_machine.h"
-#include "gui/main/main_window.h"
+#include "gui/model/project.h"
 #include "gui/steps/align/align_item.h"
 #include "gui/steps/align/step_align_sets.h"
 
@@ -18,9 +18,7 @@ StepAlignSets* StepAlignSetsEdit::alignStep() const {
 }
 
 QWidget* StepAlignSetsEdit::draw() {
-    widgets::ColorMap iconColors;
-    if (auto* main = qobject_cast<Main*>(stateMachine()->parent())) iconColors = main->colormap_icon_light;
-    ui_ = AlignPage::build(iconColors);
+    ui_ = AlignPage::build(stateMachine()->iconColors);
     connect(ui_.alignAllButton, &QPushButton::clicked, this, &StepAlignSetsEdit::handleAlignAll);
     connect(ui_.alignButton, &QPushButton::clicked, this, &StepAlignSetsEdit::handleAlign);
     connect(ui_.clearButton, &QPushButton::clicked, this, &StepAlignSetsEdit::handleClear);
@@ -31,10 +29,10 @@ QWidget* StepAlignSetsEdit::draw() {
 
 void StepAlignSetsEdit::onEntry(QEvent* event) {
     StepTriStateEdit::onEntry(event);
-    const auto* markers = alignStep()->markersStep();
-    if (markers && markers->timestamp_get() > timestamp_get()) {
+    auto& revisions = project().revisions;
+    if (revisions.outdated(model::Stage::AlignMarks)) {
         buildList();
-        timestamp_set();
+        revisions.touch(model::Stage::AlignMarks);
     }
 }
 
@@ -43,10 +41,8 @@ void StepAlignSetsEdit::buildList() {
     list->clear();
     // One sort at the end instead of one per row.
     list->setSortingEnabled(false);
-    if (const auto* data = alignStep()->data()) {
-        for (const auto& [name, charset] : data->charsets())
-            if (charset->translation) new AlignItem(list, charset);
-    }
+    for (const auto& [name, charset] : project().data.charsets())
+        if (charset->translation) new AlignItem(list, charset);
     list->setSortingEnabled(true);
     list->resizeColumnsToContents();
     ui_.markers->setValue(QVariant::fromValue(qlonglong(list->topLevelItemCount())));

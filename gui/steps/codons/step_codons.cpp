@@ -1,19 +1,13 @@
 #include "gui/steps/codons/step_codons.h"
 
+#include "gui/model/project.h"
+
 namespace loomset::gui {
 
 StepCodons::StepCodons(const QString& name, StepStateMachine* machine, QStackedLayout* stack)
-    : StepTriState(name, machine, stack) {}
-
-void StepCodons::setInput(const model::Concatenation* data, const StepSubState* markers) {
-    data_ = data;
-    markers_ = markers;
-}
-
-void StepCodons::setTrimmedCheck(std::function<bool(const model::Charset&)> trimmed) {
-    trimmed_ = std::move(trimmed);
-    if (edit()->active()) editPage()->refreshTrimWarning();
-}
+    : StepTriState(name, machine, stack),
+      metas(machine->project().codons),
+      choices(machine->project().codon_choices) {}
 
 StepSubState* StepCodons::makeEdit() {
     return new StepCodonsEdit(this);
@@ -24,8 +18,7 @@ StepCodonsEdit* StepCodons::editPage() const {
 }
 
 void StepCodons::clear() {
-    choices.clear();
-    metas.clear();
+    // The choices went with the project.
     StepTriState::clear();
 }
 

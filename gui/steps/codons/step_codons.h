@@ -70,21 +70,14 @@ public:
 
     std::optional<QString> title() const override { return QStringLiteral("Character Sets by Codon"); }
 
-    // What the step reads: the Files step's model, and the Markers step, whose timestamp tells
-    // when its decisions last changed. Both outlive this step.
-    void setInput(const model::Concatenation* data, const StepSubState* markers);
-    // True for a marker that will be exported trimmed (the trim step answers); such a marker's
-    // codon subsets may be out of frame, and the page says so.
-    void setTrimmedCheck(std::function<bool(const model::Charset&)> trimmed);
-
     void clear() override;
     StepCodonsEdit* editPage() const;
 
     // Marker name as read -> genetic code, reading frame and subset names, for every subset
     // marker as of the last Next. The export applies it before renaming.
-    model::CodonMetas metas;
+    model::CodonMetas& metas;
     // Every kept marker's choice by its name as read; they outlive rebuilds of the list.
-    model::CodonChoices choices;
+    model::CodonChoices& choices;
 
 protected:
     StepSubState* makeEdit() override;
@@ -92,18 +85,6 @@ protected:
 
 private:
     friend class StepCodonsEdit;
-    const model::Concatenation* data_ = nullptr;
-    const StepSubState* markers_ = nullptr;
-    std::function<bool(const model::Charset&)> trimmed_;
 };
-
-// Adds the Codons step after the steps added so far, reading the model that `files` owns in its
-// field `data` (the Files step) and the timestamp of `markers` (the Markers step).
-template <class Files>
-StepCodons* addStepCodons(StepStateMachine& machine, Files* files, const StepSubState* markers) {
-    auto* step = machine.addStep<StepCodons>(QStringLiteral("codons"), QStringLiteral("Codons"));
-    step->setInput(&files->data, markers);
-    return step;
-}
 
 }  // namespace loomset::gui

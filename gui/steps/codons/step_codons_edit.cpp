@@ -4,7 +4,7 @@
 #include "common/widgets/push_button.h"
 #include "common/widgets/tool_dialog.h"
 #include "gui/items/info_label.h"
-#include "gui/main/main_window.h"
+#include "gui/model/project.h"
 #include "gui/steps/codons/codon_item.h"
 #include "gui/steps/codons/options_dialog.h"
 #include "gui/steps/codons/step_codons.h"
@@ -28,9 +28,7 @@ StepCodons* StepCodonsEdit::codons() const {
 }
 
 QWidget* StepCodonsEdit::draw() {
-    widgets::ColorMap iconColors;
-    if (auto* main = qobject_cast<Main*>(stateMachine()->parent())) iconColors = main->colormap_icon_light;
-    ui_ = CodonsPage::build(iconColors);
+    ui_ = CodonsPage::build(stateMachine()->iconColors);
     connect(ui_.subsetButton, &QPushButton::clicked, this, &StepCodonsEdit::handleSubset);
     connect(ui_.editButton, &QPushButton::clicked, this, &StepCodonsEdit::handleEdit);
     connect(ui_.clearButton, &QPushButton::clicked, this, &StepCodonsEdit::handleClear);
@@ -48,10 +46,10 @@ void StepCodonsEdit::clear() {
 
 void StepCodonsEdit::onEntry(QEvent* event) {
     StepTriStateEdit::onEntry(event);
-    const auto* markers = codons()->markers_;
-    if (markers ? markers->timestamp_get() > timestamp_get() : timestamp_get() < 0) {
+    auto& revisions = project().revisions;
+    if (revisions.outdated(model::Stage::Codons) || revisions.revision(model::Stage::Codons) < 0) {
         buildList();
-        timestamp_set();
+        revisions.touch(model::Stage::Codons);
     }
     refreshTrimWarning();
 }
@@ -60,7 +58,7 @@ void StepCodonsEdit::buildList() {
     auto* list = ui_.list;
     list->clear();
     rows_.clear();
-    if (const auto* data = codons()->data_) rows_ = codons()->choices.sync(data->charsets());
+    rows_ = project().codon_choices.sync(project().data.charsets());
     // One sort at the end instead of one per row.
     list->setSortingEnabled(false);
     for (const auto& row : rows_)
@@ -77,7 +75,9 @@ void StepCodonsEdit::updateSummary() {
 }
 
 void StepCodonsEdit::refreshTrimWarning() {
-    const auto text = model::trim_warning(model::trimmed_subsets(rows_, codons()->trimmed_));
+    const auto& project = this->project();
+    const auto text = model::trim_warning(model::trimmed_subsets(
+        rows_, [&project](const model::Charset& charset) { return project.trimmed(charset); }));
     ui_.trimWarning->setText(QString::fromStdString(text));
     ui_.trimWarning->setVisible(!text.empty());
 }

@@ -9,6 +9,7 @@
 #include "gui/items/html_label.h"
 #include "gui/machine/navigate_transition.h"
 #include "gui/machine/step_state_machine.h"
+#include "gui/model/project.h"
 #include "gui/records/record_dialog.h"
 #include "gui/records/record_log_view.h"
 #include "gui/records/summary_report_view.h"
@@ -22,17 +23,13 @@ StepDone::StepDone(const QString& name, StepStateMachine* machine, QStackedLayou
     navMode = widgets::NavigationFooter::Mode::Final;
 }
 
-void StepDone::setResult(ResultSource result) {
-    result_ = std::move(result);
-}
-
-void StepDone::setValidation(ValidationSource validation) {
-    validation_source_ = std::move(validation);
-}
-
-void StepDone::setStartOver(StepState* files) {
-    auto* again = stateMachine()->navigateTransitionClear();
-    again->setTargetState(files);
+void StepDone::cog() {
+    StepState::cog();
+    // New starts over on the Files page (the first step, where there is no Files step).
+    auto* machine = stateMachine();
+    auto files = machine->states.find(QStringLiteral("input"));
+    auto* again = machine->navigateTransitionClear();
+    again->setTargetState(files != machine->states.end() ? files->second : machine->steps.front());
     addTransition(again);
     transitions[QStringLiteral("new")] = again;
 }
@@ -100,13 +97,12 @@ void StepDone::onEntry(QEvent* event) {
 }
 
 model::ValidationCounts StepDone::refresh() {
-    static const model::ExportResult nothing;
-    const auto& result = result_ ? result_() : nothing;
+    const auto& result = project().last_export;
     auto text = QString::fromStdString(model::export_confirmation(result));
     if (const auto dropped = model::export_dropped(result); !dropped.empty())
         text += QStringLiteral("<br>") + QString::fromStdString(dropped);
     confirmation_->label()->setText(text);
-    const auto validation = validation_source_ ? validation_source_() : model::Validation{};
+    const auto& validation = project().validation;
     reportView_->setReport(validation.report);
     logView_->setLog(validation.log);
     const auto counts = model::counts_of(validation);
@@ -134,13 +130,6 @@ void StepDone::clear() {
     reportView_->setReport(std::nullopt);
     logView_->setLog({});
     validation_->hide();
-}
-
-StepDone* addStepDone(StepStateMachine& machine, StepState* files, StepDone::ResultSource result) {
-    auto* step = machine.addStep<StepDone>(QStringLiteral("done"), QStringLiteral("Done"), 1, false);
-    step->setResult(std::move(result));
-    step->setStartOver(files);
-    return step;
 }
 
 }  // namespace loomset::gui

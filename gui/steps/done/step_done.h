@@ -23,20 +23,13 @@ class StepDone : public StepState {
     Q_OBJECT
 
 public:
-    using ResultSource = std::function<const model::ExportResult&()>;
-    using ValidationSource = std::function<model::Validation()>;
-
     StepDone(const QString& name, StepStateMachine* machine, QStackedLayout* stack);
 
     std::optional<QString> title() const override { return QStringLiteral("Results exported successfully"); }
     std::optional<QString> description() const override { return QStringLiteral("Concatenation complete"); }
 
-    // Where the page reads what the last export wrote; read on every entry.
-    void setResult(ResultSource result);
-    // Where the page reads what the export's validation gave; none: nothing was validated.
-    void setValidation(ValidationSource validation);
-    // New starts over on `files` (the Files step), after clearing every step.
-    void setStartOver(StepState* files);
+    // New starts over on the Files step, after clearing every step and the project.
+    void cog() override;
 
     void clear() override;
 
@@ -56,16 +49,10 @@ private:
     void warnAboutFindings();
     void openRecord(const model::Record& record);
 
-    ResultSource result_;
-    ValidationSource validation_source_;
     ProgressBar* confirmation_ = nullptr;
     QWidget* validation_ = nullptr;
     SummaryReportView* reportView_ = nullptr;
     RecordLogView* logView_ = nullptr;
 };
-
-// Adds the Done step (hidden on the step bar) after the steps added so far. It reports what
-// `result` returns (the export step's result) and starts over on `files` with New.
-StepDone* addStepDone(StepStateMachine& machine, StepState* files, StepDone::ResultSource result);
 
 }  // namespace loomset::gui

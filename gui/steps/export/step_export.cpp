@@ -13,6 +13,7 @@
 #include "engines/treebridge/phylogeny_approximation.h"
 #include "gui/model/export_destination.h"
 #include "gui/model/export_schemes.h"
+#include "gui/model/project.h"
 #include "gui/steps/export/step_export_edit.h"
 #include "gui/steps/wait/step_wait_bar.h"
 
@@ -29,25 +30,9 @@ QString pathText(const fs::path& path) {
 }  // namespace
 
 StepExport::StepExport(const QString& name, StepStateMachine* machine, QStackedLayout* stack)
-    : StepTriState(name, machine, stack) {}
-
-void StepExport::setInput(const model::Concatenation* data) {
-    data_ = data;
-}
-
-void StepExport::setAlign(const model::MarkerCache* cache, std::function<bool()> skipped) {
-    alignCache_ = cache;
-    alignSkipped_ = std::move(skipped);
-}
-
-void StepExport::setTrim(const model::MarkerCache* cache, std::function<bool()> skipped) {
-    trimCache_ = cache;
-    trimSkipped_ = std::move(skipped);
-}
-
-void StepExport::setCodons(const model::CodonMetas* metas) {
-    metas_ = metas;
-}
+    : StepTriState(name, machine, stack),
+      result_(machine->project().last_export),
+      validation_(machine->project().validation) {}
 
 StepSubState* StepExport::makeEdit() {
     return new StepExportEdit(this);
@@ -91,7 +76,7 @@ bool StepExport::filterNext(QEvent*) {
 
 void StepExport::chooseDestination() {
     auto* page = editPage();
-    if (!data_ || !page->active()) return;
+    if (!page->active()) return;
     auto* box_parent = window();
     // The extras as the page shows them now; the run reads only these copies.
     extras_ = {};
@@ -117,14 +102,14 @@ void StepExport::chooseDestination() {
         critical(QStringLiteral("Destination must be the name of a new directory"));
         return;
     }
-    if (auto input = model::destination_clash(target, *data_)) {
+    if (auto input = model::destination_clash(target, project().data)) {
         critical(QStringLiteral("Destination holds loaded input"),
                  QStringLiteral("Writing to \"%1\" would replace the loaded input \"%2\". Please choose "
                                 "another name or folder.")
                      .arg(pathText(target), pathText(*input)));
         return;
     }
-    if (auto folder = model::enclosing_input_folder(target, *data_)) {
+    if (auto folder = model::enclosing_input_folder(target, project().data)) {
         critical(QStringLiteral("Destination lies inside a loaded folder"),
                  QStringLiteral("\"%1\" lies inside the loaded input folder \"%2\". The export reads that "
                                 "folder with everything in it, so it would read its own output. Please "
@@ -147,9 +132,9 @@ void StepExport::chooseDestination() {
     diagnoser_->scheme = std::string(model::scheme_info(page->currentScheme()).text);
     phyloWords_ = page->phyloParams.to_words();
     target_ = target;
-    plan_ = model::export_plan(*data_, alignCache_, alignSkipped_ && alignSkipped_(),
-                               trimSkipped_ && trimSkipped_() ? nullptr : trimCache_,
-                               metas_ ? *metas_ : model::CodonMetas{});
+    const auto& project = this->project();
+    plan_ = model::export_plan(project.data, &project.align_cache, project.align.skip,
+                               project.trim.skip ? nullptr : &project.trim_cache, project.codons);
     result_ = {};
     result_.target = target_;
     validation_ = {};

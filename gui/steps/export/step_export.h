@@ -41,13 +41,6 @@ public:
 
     std::optional<QString> title() const override { return QStringLiteral("Export Sequence Data"); }
 
-    // What the run reads; all outlive this step. Without a cache, no marker comes from it.
-    void setInput(const model::Concatenation* data);
-    void setAlign(const model::MarkerCache* cache, std::function<bool()> skipped);
-    void setTrim(const model::MarkerCache* cache, std::function<bool()> skipped);
-    void setCodons(const model::CodonMetas* metas);
-
-    const model::Concatenation* data() const { return data_; }
     StepExportEdit* editPage() const;
     StepWaitBar* waitPage() const;
 
@@ -82,13 +75,6 @@ private:
     void critical(const QString& text, const QString& informative = {});
     widgets::ToolDialog* window() const;
 
-    const model::Concatenation* data_ = nullptr;
-    const model::MarkerCache* alignCache_ = nullptr;
-    std::function<bool()> alignSkipped_;
-    const model::MarkerCache* trimCache_ = nullptr;
-    std::function<bool()> trimSkipped_;
-    const model::CodonMetas* metas_ = nullptr;
-
     // Taken on the window's thread before the run starts; the work reads no widget.
     model::ExportPlan plan_;
     model::ExportExtras extras_;           // the page's extras as confirmed (no diagnoser, no tree program)
@@ -96,8 +82,9 @@ private:
     std::unique_ptr<model::Diagnoser> diagnoser_;
     ChildRun child_;
     std::filesystem::path target_;
-    model::ExportResult result_;
-    model::Validation validation_;
+    // The project's record of the last export.
+    model::ExportResult& result_;
+    model::Validation& validation_;
     bool destinationChosen_ = false;
     CancelQuestion cancelQuestion_{this, QStringLiteral("Cancel file export?")};
 };

@@ -16,6 +16,7 @@
 #include "common/widgets/tool_dialog.h"
 #include "gui/machine/step_state_machine.h"
 #include "gui/model/phylo_options.h"
+#include "gui/model/project.h"
 #include "gui/steps/export/diagnoser_options_dialog.h"
 #include "gui/steps/export/exclusion_options_dialog.h"
 #include "gui/steps/export/step_export.h"
@@ -62,8 +63,11 @@ QPushButton* optionsButton(const QString& name, const QString& text, const QStri
 
 StepExportEdit::StepExportEdit(StepExport* step)
     : StepTriStateEdit(step),
-      phyloParamTree(model::fasttree_param_tree()),
-      phyloParams(model::fasttree_params_of(*phyloParamTree)) {}
+      writer(step->project().export_choices.writer),
+      diagnoserParams(step->project().extras.validation),
+      exclusionParams(step->project().extras.exclusion),
+      phyloParamTree(step->project().extras.tree_params),
+      phyloParams(step->project().extras.trees) {}
 
 StepExportEdit::~StepExportEdit() = default;
 
@@ -127,6 +131,8 @@ QWidget* StepExportEdit::draw() {
     grid->addLayout(params, 1, 3, 3, 1);
     drawExtras();
 
+    connect(timestamp, &QCheckBox::toggled, this,
+            [this](bool on) { project().export_choices.timestamp = on; });
     connect(scheme, &QComboBox::currentIndexChanged, this, &StepExportEdit::scheme_changed);
     connect(compression, &QComboBox::currentIndexChanged, this, &StepExportEdit::compression_changed);
     scheme_changed();
@@ -144,6 +150,9 @@ model::FileCompression StepExportEdit::currentCompression() const {
 
 void StepExportEdit::infer_writer() {
     const auto& info = model::scheme_info(currentScheme());
+    auto& choices = project().export_choices;
+    choices.scheme = currentScheme();
+    choices.compression = currentCompression();
     writer = get_writer(model::container_type(currentScheme(), currentCompression()), info.format);
     // The model lives with the view; it holds the fields it shows, so the previous one may go
     // after the writer it was made for.
@@ -173,8 +182,7 @@ QString StepExportEdit::infer_dialog_filter() const {
 }
 
 std::string StepExportEdit::infer_base_name() const {
-    const auto* data = exportStep()->data();
-    return data ? model::infer_base_name(*data) : std::string("sequences");
+    return model::infer_base_name(project().data);
 }
 
 std::string StepExportEdit::get_time_string(const std::optional<std::string>& stamp) const {
@@ -233,22 +241,14 @@ void StepExportEdit::drawExtras() {
     handlePhyloUpdate();
 }
 
-void StepExportEdit::setGeneSources(GeneSources sources) {
-    sources_ = std::move(sources);
-}
-
 bool StepExportEdit::checkGenesChanged() const {
-    int newest = -1;
-    for (const auto* state : {sources_.markers, sources_.alignSets, sources_.trimSets})
-        if (state) newest = std::max(newest, state->timestamp_get());
-    return timestamp_get() < newest;
+    return project().revisions.outdated(model::Stage::ExportOptions);
 }
 
 void StepExportEdit::updatePhyloAvailable() {
-    const auto* data = exportStep()->data();
-    const bool skipped = sources_.alignSkipped && sources_.alignSkipped();
-    phyloAvailable = !data || model::phylo_available(*data, sources_.alignCache, skipped);
-    timestamp_set();
+    const auto& project = this->project();
+    phyloAvailable = model::phylo_available(project.data, &project.align_cache, project.align.skip);
+    this->project().revisions.touch(model::Stage::ExportOptions);
 }
 
 void StepExportEdit::updatePhyloLayout() {
@@ -263,7 +263,10 @@ void StepExportEdit::updatePhyloLayout() {
 }
 
 void StepExportEdit::handlePhyloUpdate() {
-    phyloConfig->setEnabled(phyloConcat->isChecked() || phyloAll->isChecked());
+    auto& extras = project().extras;
+    extras.tree_concat = phyloConcat->isChecked();
+    extras.tree_markers = phyloAll->isChecked();
+    phyloConfig->setEnabled(extras.tree_concat || extras.tree_markers);
 }
 
 QWidget* StepExportEdit::dialogParent() const {

@@ -59,22 +59,10 @@ public:
     std::string infer_base_name() const;
     std::string get_time_string(const std::optional<std::string>& timestamp = std::nullopt) const;
 
-    // What tree availability reads: the steps whose timestamps tell that the markers changed
-    // (the Markers step, the align sets step, the trim sets step), and the align step's cache
-    // and choice of skipping alignment. All outlive the page.
-    struct GeneSources {
-        const StepSubState* markers = nullptr;
-        const StepSubState* alignSets = nullptr;
-        const StepSubState* trimSets = nullptr;
-        const model::MarkerCache* alignCache = nullptr;
-        std::function<bool()> alignSkipped;
-    };
-    void setGeneSources(GeneSources sources);
-
     // True when the markers were renamed or deleted, or the sets of aligned or trimmed markers
     // changed, since availability was last computed.
     bool checkGenesChanged() const;
-    // Recomputes phyloAvailable and sets the page's timestamp.
+    // Recomputes phyloAvailable and touches the export options stage.
     void updatePhyloAvailable();
     // Shows the tree boxes and their options button, or (trees not available) the warning line
     // instead, with both boxes unchecked.
@@ -86,8 +74,8 @@ public:
     void handleExclusionOptions();
     void handlePhyloOptions();
 
-    // The run writes with this very instance.
-    std::unique_ptr<FileWriter> writer;
+    // The run writes with this very instance (the project's).
+    std::shared_ptr<FileWriter>& writer;
 
     QComboBox* scheme = nullptr;
     QComboBox* compression = nullptr;
@@ -96,13 +84,13 @@ public:
     // Where the extra options of the export (validation, exclusion, trees) join the left column.
     QVBoxLayout* extras = nullptr;
 
-    // What the run reads besides the writer.
-    model::DiagnoserParams diagnoserParams;
-    ExclusionParams exclusionParams;
+    // What the run reads besides the writer (the project's extras).
+    model::DiagnoserParams& diagnoserParams;
+    ExclusionParams& exclusionParams;
     // The FastTree options as the dialog edits them, and their values as the driver takes
     // them; every edit reaches both at once.
-    std::shared_ptr<Group> phyloParamTree;
-    engines::treebridge::FastTreeParams phyloParams;
+    std::shared_ptr<Group>& phyloParamTree;
+    engines::treebridge::FastTreeParams& phyloParams;
     bool phyloAvailable = false;
 
     QPushButton* diagnoserConfig = nullptr;
@@ -122,8 +110,6 @@ private:
     // The window the option dialogs are modal to, and its title.
     QWidget* dialogParent() const;
     QString dialogTitle() const;
-
-    GeneSources sources_;
 };
 
 }  // namespace loomset::gui

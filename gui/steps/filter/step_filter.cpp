@@ -9,7 +9,7 @@
 #include "gui/items/view_search_widget.h"
 #include "gui/machine/navigate_transition.h"
 #include "gui/machine/step_state_machine.h"
-#include "gui/main/main_window.h"
+#include "gui/model/project.h"
 #include "gui/steps/filter/filter_item.h"
 
 namespace loomset::gui {
@@ -28,15 +28,8 @@ QVariant count(qsizetype n) {
 StepFilter::StepFilter(const QString& name, StepStateMachine* machine, QStackedLayout* stack)
     : StepState(name, machine, stack) {}
 
-void StepFilter::setInput(const model::Concatenation* data, const StepSubState* files) {
-    data_ = data;
-    files_ = files;
-}
-
 QWidget* StepFilter::draw() {
-    widgets::ColorMap iconColors;
-    if (auto* main = qobject_cast<Main*>(stateMachine()->parent())) iconColors = main->colormap_icon_light;
-    ui_ = FilterPage::build(iconColors);
+    ui_ = FilterPage::build(stateMachine()->iconColors);
     connect(ui_.renameButton, &QPushButton::clicked, this, &StepFilter::handleRename);
     connect(ui_.deleteButton, &QPushButton::clicked, this, &StepFilter::handleDelete);
     connect(ui_.clearButton, &QPushButton::clicked, this, &StepFilter::handleClear);
@@ -63,25 +56,25 @@ void StepFilter::cog() {
 
 void StepFilter::clear() {
     ui_.list->clear();
-    translation.clear();
     ui_.markers->setValue();
     updateSummary();
 }
 
 void StepFilter::onEntry(QEvent* event) {
     StepState::onEntry(event);
-    if (files_ && files_->timestamp_get() > timestamp_get()) {
+    auto& revisions = project().revisions;
+    if (revisions.outdated(model::Stage::Markers)) {
         buildList();
-        timestamp_set();
+        revisions.touch(model::Stage::Markers);
     }
 }
 
 void StepFilter::onExit(QEvent* event) {
     StepState::onExit(event);
     auto map = model::translation_of(rowCharsets());
-    if (map != translation) {
-        translation = std::move(map);
-        timestamp_set();
+    if (map != project().translation) {
+        project().translation = std::move(map);
+        project().revisions.touch(model::Stage::Markers);
     }
 }
 
@@ -90,10 +83,8 @@ void StepFilter::buildList() {
     list->clear();
     // One sort at the end instead of one per row.
     list->setSortingEnabled(false);
-    if (data_) {
-        for (const auto& [name, charset] : data_->charsets())
-            new FilterItem(list, charset);
-    }
+    for (const auto& [name, charset] : project().data.charsets())
+        new FilterItem(list, charset);
     list->setSortingEnabled(true);
     list->resizeColumnsToContents();
     ui_.markers->setValue(count(list->topLevelItemCount()));

@@ -1,7 +1,7 @@
 #pragma once
 // The Markers step: one flat list of every marker of every loaded file, where the user marks
 // markers for renaming or deletion. Nothing in the data changes here: decisions go to the
-// shared marker records, and on leaving the step into `translation`, which the export applies.
+// shared marker records, and on leaving the step into the project's `translation`.
 // Next is refused while every marker is marked for deletion.
 
 #include <functional>
@@ -25,10 +25,6 @@ public:
     std::optional<QString> title() const override { return QStringLiteral("Filter Markers"); }
     std::optional<QString> description() const override { return QStringLiteral("Rename or delete markers"); }
 
-    // What the step reads: the Files step's model, and the step whose timestamp tells when that
-    // model last changed (the Files step). Both outlive this step.
-    void setInput(const model::Concatenation* data, const StepSubState* files);
-
     void cog() override;
     void clear() override;
 
@@ -40,8 +36,6 @@ public:
     // Next passes while at least one marker is not marked for deletion; otherwise the user is told.
     bool filterNext();
 
-    // Name as read -> pending name of every renamed or deleted marker, as of the last exit.
-    model::Translation translation;
     const FilterPage& ui() const { return ui_; }
 
 protected:
@@ -58,18 +52,7 @@ private:
     void forSelected(const std::function<void(FilterItem*)>& change);
     std::vector<std::shared_ptr<model::Charset>> rowCharsets() const;
 
-    const model::Concatenation* data_ = nullptr;
-    const StepSubState* files_ = nullptr;
     FilterPage ui_;
 };
-
-// Adds the Markers step after `files`, the step that owns the wizard's model in its field `data`
-// (the Files step), and wires the step to that model and to that step's timestamp.
-template <class Files>
-StepFilter* addStepFilter(StepStateMachine& machine, Files* files) {
-    auto* step = machine.addStep<StepFilter>(QStringLiteral("filter"), QStringLiteral("Markers"));
-    step->setInput(&files->data, files);
-    return step;
-}
 
 }  // namespace loomset::gui

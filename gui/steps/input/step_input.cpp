@@ -18,7 +18,7 @@
 #include "gui/items/info_label.h"
 #include "gui/items/tree_widget.h"
 #include "gui/machine/step_state_machine.h"
-#include "gui/main/main_window.h"
+#include "gui/model/project.h"
 #include "gui/model/sample_renames.h"
 #include "gui/steps/input/input_items.h"
 #include "gui/steps/input/sample_names_dialog.h"
@@ -52,16 +52,14 @@ private:
 }  // namespace
 
 StepInput::StepInput(const QString& name, StepStateMachine* machine, QStackedLayout* stack)
-    : StepState(name, machine, stack) {}
+    : StepState(name, machine, stack), data(machine->project().data) {}
 
 StepInput::~StepInput() {
     if (worker) worker->terminate();
 }
 
 QWidget* StepInput::draw() {
-    widgets::ColorMap iconColors;
-    if (auto* main = qobject_cast<Main*>(stateMachine()->parent())) iconColors = main->colormap_icon_light;
-    ui_ = InputPage::build(iconColors);
+    ui_ = InputPage::build(stateMachine()->iconColors);
     connect(ui_.importButton, &QPushButton::clicked, this, [this] { handleAdd(); });
     connect(ui_.removeButton, &QPushButton::clicked, this, &StepInput::handleRemove);
     connect(ui_.frame, &DropFrame::dropped, this, &StepInput::handleDrop);
@@ -154,7 +152,7 @@ void StepInput::handleRemove() {
         data.remove_file(*row->file());
         delete row;
     }
-    timestamp_set();
+    project().revisions.touch(model::Stage::Files);
     showSimilar(model::similar_samples(data));
     emit signalRefresh();
 }
@@ -176,7 +174,7 @@ void StepInput::showSimilar(const std::vector<SimilarNameGroup>& groups) {
 void StepInput::clear() {
     if (building_) qDeleteAll(building_->rows);
     building_.reset();
-    data = model::Concatenation();
+    // The project's inputs were emptied with it.
     load_.reset();
     pending_.clear();
     ui_.list->clear();
@@ -240,7 +238,7 @@ void StepInput::buildRows() {
     addRows(b.rows);
     const auto files = std::move(b.files);
     building_.reset();
-    timestamp_set();
+    project().revisions.touch(model::Stage::Files);
     showSimilar(std::exchange(similarAfterLoad_, {}));
     emit signalDone();
     showSkipped(files);

@@ -1,7 +1,7 @@
 #pragma once
 // The Files step: the user adds sequence files, folders and zip archives (drop, Import or the
-// command line); each is inspected on the step's worker and listed with its markers. The step
-// owns the wizard's model, `data`, which every later step reads.
+// command line); each is inspected on the step's worker and listed with its markers, into the
+// project's inputs, which every later step reads.
 //
 // Two sub-states: idle (the page is usable) and busy (a load runs behind a veil; the footer
 // offers only Cancel). A load adds all of its files or none of them.
@@ -56,7 +56,8 @@ public:
     bool isBusy() const;
     // The running (or last) load: its progress counters may be read at any time.
     const model::InputLoad& load() const { return load_; }
-    model::Concatenation data;
+    // The project's inputs (a view: the project owns them).
+    model::Concatenation& data;
     worker::WorkerThread* worker = nullptr;
 
 signals:

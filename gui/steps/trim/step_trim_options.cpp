@@ -9,6 +9,7 @@
 #include "common/widgets/resources.h"
 #include "common/widgets/rich_radio_button.h"
 #include "gui/items/html_label.h"
+#include "gui/model/project.h"
 #include "gui/steps/trim/trim_panels.h"
 
 namespace loomset::gui {
@@ -104,13 +105,14 @@ model::OptionDict StepTrimOptions::get_options_dict() const {
 
 void StepTrimOptions::onExit(QEvent* event) {
     StepState::onExit(event);
-    skip = skipButton->isChecked();
+    auto& choice = project().trim;
+    choice.skip = skipButton->isChecked();
     auto method = get_method();
     auto options = get_options_dict();
-    if (method != last_method || options != last_options) {
-        last_method = std::move(method);
-        last_options = std::move(options);
-        timestamp_set();
+    if (method != choice.method || options != choice.options) {
+        choice.method = std::move(method);
+        choice.options = std::move(options);
+        project().revisions.touch(model::Stage::TrimOptions);
     }
 }
 

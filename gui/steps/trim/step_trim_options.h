@@ -1,8 +1,8 @@
 #pragma once
 // The trim options page: the user picks how the trim sets step removes alignment columns
 // (Gblocks through Colsieve, Parewise, or no trimming) and sets the chosen method's options.
-// Leaving the page records the choice; a changed choice sets the page's timestamp, so the trim
-// sets step discards its cache.
+// Leaving the page records the choice in the project; a changed choice touches the trim options
+// stage, so the trim sets step discards its cache.
 
 #include <optional>
 #include <string>
@@ -36,11 +36,6 @@ public:
     std::string get_method() const;
     // The chosen panel's option map; empty for "skip".
     model::OptionDict get_options_dict() const;
-
-    // Whether "Skip trimming" was chosen when the page was last left.
-    bool skip = true;
-    std::optional<std::string> last_method;
-    std::optional<model::OptionDict> last_options;
 
     widgets::RichRadioButton* gblocksButton = nullptr;
     widgets::RichRadioButton* parewiseButton = nullptr;

@@ -10,29 +10,14 @@
 #include "gui/items/info_label.h"
 #include "gui/items/tree_widget.h"
 #include "gui/model/aligned.h"
+#include "gui/model/project.h"
 #include "gui/steps/trim/step_trim_sets_edit.h"
 #include "gui/steps/wait/step_wait_bar.h"
 
 namespace loomset::gui {
 
 StepTrimSets::StepTrimSets(const QString& name, StepStateMachine* machine, QStackedLayout* stack)
-    : StepTriState(name, machine, stack) {}
-
-void StepTrimSets::setInput(const model::Concatenation* data, const StepSubState* files,
-                            const StepSubState* markers, const StepTrimOptions* options) {
-    data_ = data;
-    files_ = files;
-    markers_ = markers;
-    options_ = options;
-}
-
-void StepTrimSets::setAlign(const StepSubState* alignOptions, const StepSubState* alignSets,
-                            const model::MarkerCache* alignCache, std::function<bool()> alignSkipped) {
-    alignOptions_ = alignOptions;
-    alignSets_ = alignSets;
-    alignCache_ = alignCache;
-    alignSkipped_ = std::move(alignSkipped);
-}
+    : StepTriState(name, machine, stack), cache(machine->project().trim_cache) {}
 
 StepSubState* StepTrimSets::makeEdit() {
     return new StepTrimSetsEdit(this);
@@ -63,18 +48,16 @@ void StepTrimSets::build() {
 
 void StepTrimSets::clear() {
     StepTriState::clear();
-    cache.reset();
-    charsets_last.clear();
+    // The cache and the marks went with the project.
     request_ = {};
 }
 
 bool StepTrimSets::isAligned(const model::Charset& charset) const {
-    if (!alignCache_) return false;
-    return model::is_aligned(charset, alignSkipped_ && alignSkipped_(), *alignCache_);
+    return project().aligned(charset);
 }
 
 bool StepTrimSets::skipAll() {
-    return !options_ || options_->skip;
+    return project().trim.skip;
 }
 
 bool StepTrimSets::skipWait() {
@@ -82,8 +65,8 @@ bool StepTrimSets::skipWait() {
 }
 
 bool StepTrimSets::filterNext(QEvent*) {
-    if (!data_ || !options_) return false;
-    for (const auto& [name, charset] : data_->charsets()) {
+    const auto& trim = project().trim;
+    for (const auto& [name, charset] : project().data.charsets()) {
         if (charset->translation && charset->trimmed && charset->uniform == model::kNo &&
             !isAligned(*charset)) {
             // Shown once the machine has finished with this Next, not from inside its event test.
@@ -93,8 +76,9 @@ bool StepTrimSets::filterNext(QEvent*) {
     }
     // Everything the work needs, taken here on the window's thread: the work reads no widget.
     request_ = model::trim_request(
-        *data_, cache, [this](const model::Charset& charset) { return isAligned(charset); }, alignCache_,
-        options_->get_method(), options_->get_options_dict());
+        project().data, cache, [this](const model::Charset& charset) { return isAligned(charset); },
+        &project().align_cache, trim.method.value_or(std::string(model::kMethodSkip)),
+        trim.options.value_or(model::OptionDict{}));
     cancelQuestion_.reset();
     return true;
 }
@@ -116,33 +100,25 @@ widgets::ToolDialog* StepTrimSets::window() const {
     return qobject_cast<widgets::ToolDialog*>(stateMachine()->parent());
 }
 
-int StepTrimSets::newestInput() const {
-    int newest = -1;
-    for (const StepSubState* state :
-         {files_, markers_, alignOptions_, alignSets_, static_cast<const StepSubState*>(options_)})
-        if (state) newest = std::max(newest, state->timestamp_get());
-    return newest;
-}
-
 void StepTrimSets::onEntry(QEvent* event) {
     StepTriState::onEntry(event);
     // Trimmed markers are made from the files, the marker decisions, the alignment and the
     // options: when any of them changed since, they are trimmed anew.
-    if (newestInput() > timestamp_get()) {
+    auto& revisions = project().revisions;
+    if (revisions.outdated(model::Stage::Trimmed)) {
         try {
             cache.reset();
         } catch (const std::exception& error) {
             if (auto* box_parent = window()) box_parent->showError(error);
         }
         // The step's output changed (and its cache now matches its inputs again).
-        timestamp_set();
+        revisions.touch(model::Stage::Trimmed);
     }
 }
 
 std::set<std::string> StepTrimSets::markedAndKept() const {
     std::set<std::string> names;
-    if (!data_) return names;
-    for (const auto& [name, charset] : data_->charsets())
+    for (const auto& [name, charset] : project().data.charsets())
         if (charset->trimmed && charset->translation) names.insert(charset->name);
     return names;
 }
@@ -150,9 +126,9 @@ std::set<std::string> StepTrimSets::markedAndKept() const {
 void StepTrimSets::onExit(QEvent* event) {
     StepTriState::onExit(event);
     auto names = markedAndKept();
-    if (names != charsets_last) {
-        charsets_last = std::move(names);
-        timestamp_set();
+    if (names != project().trim_marked) {
+        project().trim_marked = std::move(names);
+        project().revisions.touch(model::Stage::Trimmed);
     }
 }
 

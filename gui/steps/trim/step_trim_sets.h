@@ -36,29 +36,16 @@ public:
 
     std::optional<QString> title() const override { return QStringLiteral("Trim Sequence Sites"); }
 
-    // What the step reads: the Files step's model and the steps whose timestamps tell when it,
-    // the marker decisions and the trim options last changed. All outlive this step.
-    void setInput(const model::Concatenation* data, const StepSubState* files, const StepSubState* markers,
-                  const StepTrimOptions* options);
-    // The Align step: its two pages (timestamps), its cache of aligned markers and whether
-    // alignment is skipped. Without it no marker counts as aligned.
-    void setAlign(const StepSubState* alignOptions, const StepSubState* alignSets,
-                  const model::MarkerCache* alignCache, std::function<bool()> alignSkipped);
-
     void build() override;
     void clear() override;
 
     // Marked for alignment, kept, alignment not skipped and aligned in the align cache.
     bool isAligned(const model::Charset& charset) const;
-    const model::Concatenation* data() const { return data_; }
-    const StepSubState* markersStep() const { return markers_; }
     StepTrimSetsEdit* editPage() const;
     StepWaitBar* waitPage() const;
 
-    // Trimmed markers (the export reads them while trimming is not skipped).
-    model::MarkerCache cache{"concat_trim_cache_"};
-    // Marked-and-kept markers as of the last exit.
-    std::set<std::string> charsets_last;
+    // The project's trimmed markers (the export reads them while trimming is not skipped).
+    model::MarkerCache& cache;
 
     bool skipAll() override;
     bool skipWait() override;
@@ -79,18 +66,9 @@ protected:
 
 private:
     std::set<std::string> markedAndKept() const;
-    int newestInput() const;
     void showNotUniform();
     widgets::ToolDialog* window() const;
 
-    const model::Concatenation* data_ = nullptr;
-    const StepSubState* files_ = nullptr;
-    const StepSubState* markers_ = nullptr;
-    const StepTrimOptions* options_ = nullptr;
-    const StepSubState* alignOptions_ = nullptr;
-    const StepSubState* alignSets_ = nullptr;
-    const model::MarkerCache* alignCache_ = nullptr;
-    std::function<bool()> alignSkipped_;
     // What the running work does, taken on the window's thread before it starts.
     model::TrimRequest request_;
     CancelQuestion cancelQuestion_{this, QStringLiteral("Cancel trimming?")};
@@ -115,15 +93,5 @@ public:
 protected:
     void onEntry(QEvent* event) override;
 };
-
-// Adds the trim options page and the trim sets step (hidden on the step bar). `files` owns the
-// wizard's model in its field `data` (the Files step); `markers` is the Markers step.
-template <class Files, class Sets = StepTrimSets>
-Sets* addStepsTrim(StepStateMachine& machine, Files* files, const StepSubState* markers) {
-    auto* options = machine.addStep<StepTrimOptions>(QStringLiteral("trim_options"), QStringLiteral("Trim"));
-    auto* sets = machine.addStep<Sets>(QStringLiteral("trim_sets"), QString(), 1, false);
-    sets->setInput(&files->data, files, markers, options);
-    return sets;
-}
 
 }  // namespace loomset::gui

@@ -8,7 +8,7 @@
 #include "gui/items/tree_widget.h"
 #include "gui/items/view_search_widget.h"
 #include "gui/machine/step_state_machine.h"
-#include "gui/main/main_window.h"
+#include "gui/model/project.h"
 #include "gui/steps/trim/step_trim_sets.h"
 #include "gui/steps/trim/trim_item.h"
 
@@ -42,9 +42,7 @@ QWidget* StepTrimSetsEdit::draw() {
     trimAllButton = pushButton(QStringLiteral("Trim All"), QStringLiteral("trimAll"));
     trimButton = pushButton(QStringLiteral("Trim"), QStringLiteral("trim"));
     clearButton = pushButton(QStringLiteral("Clear"), QStringLiteral("clear"));
-    widgets::ColorMap iconColors;
-    if (auto* main = qobject_cast<Main*>(stateMachine()->parent())) iconColors = main->colormap_icon_light;
-    search = new ViewSearchWidget(list, iconColors);
+    search = new ViewSearchWidget(list, stateMachine()->iconColors);
     markers = infoLabel(QStringLiteral("Markers"), QStringLiteral("Total number of markers."),
                         QStringLiteral("markers"));
     selected = infoLabel(QStringLiteral("Selected"), QStringLiteral("Number of markers pending trimming."),
@@ -66,10 +64,10 @@ QWidget* StepTrimSetsEdit::draw() {
 
 void StepTrimSetsEdit::onEntry(QEvent* event) {
     StepTriStateEdit::onEntry(event);
-    const auto* markersStep = trimStep(this)->markersStep();
-    if (markersStep && markersStep->timestamp_get() > timestamp_get()) {
+    auto& revisions = project().revisions;
+    if (revisions.outdated(model::Stage::TrimMarks)) {
         buildList();
-        timestamp_set();
+        revisions.touch(model::Stage::TrimMarks);
     }
     // The "Aligned" column follows the align marks as they are now.
     for (auto* row : items())
@@ -88,13 +86,9 @@ void StepTrimSetsEdit::buildList() {
     list->clear();
     // One sort at the end instead of one per row.
     list->setSortingEnabled(false);
-    if (const auto* data = step->data()) {
-        const AlignedTest aligned = [step](const model::Charset& charset) {
-            return step->isAligned(charset);
-        };
-        for (const auto& [name, charset] : data->charsets())
-            if (charset->translation) new TrimItem(list, charset, aligned);
-    }
+    const AlignedTest aligned = [step](const model::Charset& charset) { return step->isAligned(charset); };
+    for (const auto& [name, charset] : project().data.charsets())
+        if (charset->translation) new TrimItem(list, charset, aligned);
     list->setSortingEnabled(true);
     list->resizeColumnsToContents();
     markers->setValue(QVariant::fromValue(qlonglong(list->topLevelItemCount())));

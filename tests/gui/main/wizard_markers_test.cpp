@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/items/info_label.h"
+#include "gui/model/project.h"
 #include "gui/steps/filter/filter_item.h"
 #include "gui/steps/filter/step_filter.h"
 #include "gui/steps/input/step_input.h"
@@ -32,7 +33,7 @@ TEST(WizardMarkers, FilesOfTheCommandLineReachTheMarkersPage) {
     ASSERT_TRUE(wizard.back(input));
     ASSERT_TRUE(wizard.next(filter));
     EXPECT_EQ(filter->ui().renamed->value().toInt(), 1);
-    EXPECT_EQ(filter->translation, (model::Translation{{"rag1", "RAG1"}}));
+    EXPECT_EQ(filter->project().translation, (model::Translation{{"rag1", "RAG1"}}));
     wizard.window.onReject();
 }
 

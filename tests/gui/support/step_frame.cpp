@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "gui/model/file_info.h"
+#include "gui/model/project.h"
 #include "tests/gui/support/gui_app.h"
 
 namespace loomset::gui::testing {
@@ -46,7 +47,14 @@ bool StepFrame::start(int width, int height) {
 void StepFrame::load(const std::vector<std::filesystem::path>& paths) {
     for (const auto& path : paths)
         input->data.add_file(model::file_info_from_path(path, input->data.samples));
-    input->timestamp_set();
+    input->touch();
+}
+
+FilesStandIn::FilesStandIn(const QString& name, StepStateMachine* machine, QStackedLayout* stack)
+    : StepState(name, machine, stack), data(machine->project().data) {}
+
+void FilesStandIn::touch() {
+    project().revisions.touch(model::Stage::Files);
 }
 
 bool WindowFrame::in(const QAbstractState* state) const {

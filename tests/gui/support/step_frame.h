@@ -18,12 +18,13 @@
 
 namespace loomset::gui::testing {
 
-// Stands in for the Files step: a plain step that owns the model in `data`; a test changes the
-// model and sets the step's timestamp as the Files step does after a load or a removal.
+// Stands in for the Files step: a plain step over the project's inputs; a test changes them and
+// touches the files stage as the Files step does after a load or a removal.
 class FilesStandIn : public StepState {
 public:
-    using StepState::StepState;
-    model::Concatenation data;
+    FilesStandIn(const QString& name, StepStateMachine* machine, QStackedLayout* stack);
+    model::Concatenation& data;
+    void touch();
 };
 
 class WindowFrame {
@@ -55,7 +56,7 @@ public:
 
     // Shows the window, starts the machine and waits for the Files stand-in.
     bool start(int width = 900, int height = 700);
-    // What the Files step does after a load: the files join the model, then its timestamp moves on.
+    // What the Files step does after a load: the files join the model, then the files stage moves on.
     void load(const std::vector<std::filesystem::path>& paths);
 
     FilesStandIn* input = nullptr;

@@ -23,6 +23,7 @@
 #include "gui/machine/step_state_machine.h"
 #include "gui/model/aligned.h"
 #include "gui/model/file_info.h"
+#include "gui/model/project.h"
 #include "gui/step_progress_bar/step_progress_bar.h"
 #include "gui/steps/align/align_item.h"
 #include "gui/steps/align/step_align_sets.h"
@@ -72,9 +73,10 @@ private:
 class AlignSteps : public ::testing::Test, protected StepFrame {
 protected:
     void SetUp() override {
-        filter = addStepFilter(*machine, input);
-        sets = addStepsAlign(*machine, input, filter);
-        options = static_cast<StepAlignOptions*>(machine->states.at("align_options"));
+        filter = machine->addStep<StepFilter>(QStringLiteral("filter"), QStringLiteral("Markers"));
+        options =
+            machine->addStep<StepAlignOptions>(QStringLiteral("align_options"), QStringLiteral("Align"));
+        sets = machine->addStep<StepAlignSets>(QStringLiteral("align_sets"), QString(), 1, false);
         after = machine->addStep<StepState>(QStringLiteral("trim_options"), QStringLiteral("Trim"));
         ASSERT_TRUE(start());
     }
@@ -127,6 +129,7 @@ protected:
         }
         return nullptr;
     }
+    int revision(model::Stage stage) const { return machine->project().revisions.revision(stage); }
     model::Charset& marker(const std::string& name) const { return *input->data.charsets().at(name); }
     bool aligned(const std::string& name) const {
         return model::is_aligned(marker(name), sets->skipped(), sets->cache);
@@ -173,13 +176,13 @@ TEST_F(AlignSteps, OptionsPageOffersTheStrategiesAndStartsOnSkip) {
         EXPECT_FALSE(options->skipButton()->isChecked());
     }
     EXPECT_EQ(header->findChild<QLabel*>("taskTitle")->text(), "Align Sequences");
-    EXPECT_FALSE(options->skip);  // until the page is first left
+    EXPECT_FALSE(options->project().align.skip);  // until the page is first left
     // Skip: straight on to the step after the align sets page.
     options->skipButton()->click();
-    const int before = options->timestamp_get();
+    const int before = revision(model::Stage::AlignOptions);
     go("next", after);
-    EXPECT_TRUE(options->skip);
-    EXPECT_EQ(options->timestamp_get(), before);  // the strategy (none) did not change
+    EXPECT_TRUE(options->project().align.skip);
+    EXPECT_EQ(revision(model::Stage::AlignOptions), before);  // the strategy (none) did not change
 }
 
 TEST_F(AlignSteps, RowsToggleTheirMarkAndTheSummaryFollows) {
@@ -252,7 +255,7 @@ TEST_F(AlignSteps, AStrategyChangeRealignsAndTheSameStrategyDoesNot) {
     EXPECT_TRUE(log().contains("Completed sequence alignment!"));
     EXPECT_TRUE(log().contains(QString(20, '-')));
     go("next", after);
-    const int firstRun = sets->timestamp_get();
+    const int firstRun = revision(model::Stage::Aligned);
     const auto coiFile = read_file(sets->cache.path("COI"));
 
     // Same strategy: nothing is aligned again, the cache is kept.
@@ -261,7 +264,7 @@ TEST_F(AlignSteps, AStrategyChangeRealignsAndTheSameStrategyDoesNot) {
     ASSERT_TRUE(run());
     EXPECT_EQ(progressText(), "Successfully aligned sequences.");
     go("next", after);
-    EXPECT_EQ(sets->timestamp_get(), firstRun);
+    EXPECT_EQ(revision(model::Stage::Aligned), firstRun);
     EXPECT_EQ(read_file(sets->cache.path("COI")), coiFile);
 
     // Unmarking and marking again aligns nothing either.
@@ -277,13 +280,13 @@ TEST_F(AlignSteps, AStrategyChangeRealignsAndTheSameStrategyDoesNot) {
     backToOptions();
     options->button("ginsi")->click();
     go("next", sets->edit());
-    EXPECT_GT(sets->timestamp_get(), firstRun);
+    EXPECT_GT(revision(model::Stage::Aligned), firstRun);
     EXPECT_TRUE(sets->cache.charsets_cached().empty());
     EXPECT_FALSE(aligned("COI"));
-    const int fresh = sets->timestamp_get();
+    const int fresh = revision(model::Stage::Aligned);
     ASSERT_TRUE(run());
     EXPECT_EQ(progressText(), "Successfully aligned 2 markers.");
-    EXPECT_GT(sets->timestamp_get(), fresh);
+    EXPECT_GT(revision(model::Stage::Aligned), fresh);
     expectAlignedFile("COI", 5);
     expectAlignedFile("16S", 4);
 }
@@ -297,7 +300,7 @@ TEST_F(AlignSteps, SkippingAfterAligningEmptiesTheCache) {
     ASSERT_TRUE(run());
     ASSERT_TRUE(aligned("COI"));
     go("next", after);
-    const int before = sets->timestamp_get();
+    const int before = revision(model::Stage::Aligned);
 
     backToOptions();
     options->skipButton()->click();
@@ -307,7 +310,7 @@ TEST_F(AlignSteps, SkippingAfterAligningEmptiesTheCache) {
     EXPECT_FALSE(aligned("COI"));
     EXPECT_TRUE(sets->cache.charsets_cached().empty());
     EXPECT_TRUE(cacheFiles().empty());
-    EXPECT_GT(sets->timestamp_get(), before);
+    EXPECT_GT(revision(model::Stage::Aligned), before);
     // Back passes over it too.
     go("back", options);
 }

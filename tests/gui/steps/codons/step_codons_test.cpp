@@ -24,6 +24,7 @@
 #include "gui/items/info_label.h"
 #include "gui/machine/step_state_machine.h"
 #include "gui/model/file_info.h"
+#include "gui/model/project.h"
 #include "gui/step_progress_bar/step_progress_bar.h"
 #include "gui/steps/codons/codon_item.h"
 #include "gui/steps/codons/options_dialog.h"
@@ -48,13 +49,22 @@ const CodonNames kDefaults{"**_1st", "**_2nd", "**_3rd"};
 class CodonsStep : public ::testing::Test, protected StepFrame {
 protected:
     void SetUp() override {
-        filter = addStepFilter(*machine, input);
-        codons = addStepCodons(*machine, input, filter);
+        filter = machine->addStep<StepFilter>(QStringLiteral("filter"), QStringLiteral("Markers"));
+        codons = machine->addStep<StepCodons>(QStringLiteral("codons"), QStringLiteral("Codons"));
         after = machine->addStep<StepState>(QStringLiteral("export"), QStringLiteral("Export"));
         ASSERT_TRUE(start());
         load({examples_dir() / "COI.fas", examples_dir() / "16S.phy", examples_dir() / "nuclear.zip"});
         go("next", filter);
         go("next", codons->edit());
+    }
+    // As the trim step leaves the project: trimming chosen, these markers marked and trimmed.
+    void trimmedAs(const std::vector<std::string>& names) {
+        auto& project = machine->project();
+        project.trim.skip = false;
+        for (const auto& [name, charset] : project.data.charsets()) {
+            charset->trimmed = std::find(names.begin(), names.end(), name) != names.end();
+            if (charset->trimmed) project.trim_cache.add(name);
+        }
     }
     void TearDown() override {
         // A dialog a test left open must not outlive the window.
@@ -421,7 +431,7 @@ TEST_F(CodonsStep, DeletingAMarkerDropsOnlyItsChoices) {
 TEST_F(CodonsStep, WarnsWhenASubsetMarkerIsTrimmed) {
     auto* warning = page()->ui().page->findChild<QLabel*>("trimWarning");
     ASSERT_TRUE(warning);
-    codons->setTrimmedCheck([](const model::Charset& c) { return c.name == "COI" || c.name == "rag1"; });
+    trimmedAs({"COI", "rag1"});
     EXPECT_FALSE(warning->isVisible()) << "no subset marker is trimmed";
 
     row("rag1")->subset();
@@ -444,7 +454,7 @@ TEST_F(CodonsStep, WarnsWhenASubsetMarkerIsTrimmed) {
     // Checked again on entry: the trim decision may have changed meanwhile.
     row("16S")->subset();
     go("back", filter);
-    codons->setTrimmedCheck([](const model::Charset&) { return true; });
+    trimmedAs({"COI", "16S", "rag1", "tyr"});
     go("next", codons->edit());
     EXPECT_TRUE(warning->isVisible());
     EXPECT_TRUE(warning->text().contains("16S"));

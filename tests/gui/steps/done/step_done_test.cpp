@@ -21,6 +21,7 @@
 #include "gui/items/info_label.h"
 #include "gui/items/tree_widget.h"
 #include "gui/machine/step_state_machine.h"
+#include "gui/model/project.h"
 #include "gui/step_progress_bar/step_progress_bar.h"
 #include "gui/steps/done/step_done.h"
 #include "gui/steps/input/step_input.h"
@@ -64,8 +65,7 @@ protected:
     void SetUp() override {
         input = machine->addStep<StepInput>(QStringLiteral("input"), QStringLiteral("Files"));
         exporter = machine->addStep<ExportStandIn>(QStringLiteral("export"), QStringLiteral("Export"));
-        done = addStepDone(*machine, input, [this]() -> const ExportResult& { return result; });
-        done->setValidation([this] { return validationOf(validation); });
+        done = machine->addStep<StepDone>(QStringLiteral("done"), QStringLiteral("Done"), 1, false);
         ASSERT_TRUE(start(860, 600));
         ASSERT_TRUE(gui_wait_until([&] { return in(input); }));
     }
@@ -121,8 +121,8 @@ protected:
     StepInput* input = nullptr;
     ExportStandIn* exporter = nullptr;
     StepDone* done = nullptr;
-    ExportResult result;
-    ValidationCounts validation;
+    // What the Done page reads: the project's last export and its validation.
+    ExportResult& result = machine->project().last_export;
 };
 
 // The confirmation line for the result of an export.
@@ -270,7 +270,7 @@ class DoneValidation : public DoneStep, public ::testing::WithParamInterface<Fin
 
 TEST_P(DoneValidation, ShowsTheBlockAndWarnsOnlyForPossibleProblems) {
     load({"COI.fas"});
-    validation = GetParam().counts;
+    machine->project().validation = validationOf(GetParam().counts);
     DialogSeamGuard seam;  // any box not queued here fails the test
     if (GetParam().warns) seam.answer(QMessageBox::Ok);
     toDone();

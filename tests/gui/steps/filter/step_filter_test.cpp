@@ -22,6 +22,7 @@
 #include "gui/items/view_search_widget.h"
 #include "gui/machine/step_state_machine.h"
 #include "gui/model/file_info.h"
+#include "gui/model/project.h"
 #include "gui/step_progress_bar/step_progress_bar.h"
 #include "gui/steps/filter/filter_item.h"
 #include "gui/steps/filter/step_filter.h"
@@ -45,7 +46,7 @@ const QString kNoMarkers = QStringLiteral("Cannot continue because \nall markers
 class FilterStep : public ::testing::Test, protected StepFrame {
 protected:
     void SetUp() override {
-        filter = addStepFilter(*machine, input);
+        filter = machine->addStep<StepFilter>(QStringLiteral("filter"), QStringLiteral("Markers"));
         after = machine->addStep<StepState>(QStringLiteral("align_options"), QStringLiteral("Align"));
         ASSERT_TRUE(start(800, 600));
     }
@@ -55,7 +56,7 @@ protected:
         for (const auto& path : paths)
             files[path.filename().string()] =
                 input->data.add_file(model::file_info_from_path(path, input->data.samples));
-        input->timestamp_set();
+        input->touch();
     }
     void loadExamples() {
         load({examples_dir() / "COI.fas", examples_dir() / "16S.phy", examples_dir() / "nuclear.zip"});
@@ -365,13 +366,13 @@ TEST_F(FilterStep, NextIsRefusedWhileEveryMarkerIsDeleted) {
     filter->handleClear();
     go("next", after);
     EXPECT_EQ(seam.shown().size(), 1u) << "no message once a marker is kept";
-    EXPECT_EQ(filter->translation,
+    EXPECT_EQ(filter->project().translation,
               (Translation{{"16S", std::nullopt}, {"COI", std::nullopt}, {"rag1", std::nullopt}}));
 }
 
 TEST_F(FilterStep, NextWithNoMarkersShowsTheSameMessage) {
     // A loaded model without a single marker.
-    input->timestamp_set();
+    input->touch();
     go("next", filter);
     EXPECT_EQ(list()->topLevelItemCount(), 0);
     EXPECT_EQ(summary(filter->ui().markers), "0");
@@ -384,22 +385,22 @@ TEST_F(FilterStep, NextWithNoMarkersShowsTheSameMessage) {
 TEST_F(FilterStep, BackAndNextWithoutChangesKeepDecisionsAndTimestamp) {
     loadExamples();
     go("next", filter);
-    const int built = filter->timestamp_get();
-    EXPECT_GT(built, input->timestamp_get());
-    // Leaving without any decision does not touch the timestamp.
+    const int built = filter->project().revisions.revision(model::Stage::Markers);
+    EXPECT_GT(built, filter->project().revisions.revision(model::Stage::Files));
+    // Leaving without any decision does not touch the markers stage.
     go("next", after);
-    EXPECT_EQ(filter->timestamp_get(), built);
-    EXPECT_TRUE(filter->translation.empty());
+    EXPECT_EQ(filter->project().revisions.revision(model::Stage::Markers), built);
+    EXPECT_TRUE(filter->project().translation.empty());
     go("back", filter);
 
     row("COI")->rename("COX1");
     row("16S")->remove();
     auto* rag1 = row("rag1");
     go("next", after);
-    const int decided = filter->timestamp_get();
+    const int decided = filter->project().revisions.revision(model::Stage::Markers);
     EXPECT_GT(decided, built);
     const Translation expected{{"COI", "COX1"}, {"16S", std::nullopt}};
-    EXPECT_EQ(filter->translation, expected);
+    EXPECT_EQ(filter->project().translation, expected);
 
     // Back to the Files step and on again, files unchanged: same rows, same decisions.
     go("back", filter);
@@ -411,15 +412,15 @@ TEST_F(FilterStep, BackAndNextWithoutChangesKeepDecisionsAndTimestamp) {
     EXPECT_EQ(renamed(), 1);
     EXPECT_EQ(deleted(), 1);
     go("next", after);
-    EXPECT_EQ(filter->timestamp_get(), decided);
-    EXPECT_EQ(filter->translation, expected);
+    EXPECT_EQ(filter->project().revisions.revision(model::Stage::Markers), decided);
+    EXPECT_EQ(filter->project().translation, expected);
 
     // A change made and undone before leaving is no change either.
     go("back", filter);
     row("tyr")->rename("TYR");
     row("tyr")->clear();
     go("next", after);
-    EXPECT_EQ(filter->timestamp_get(), decided);
+    EXPECT_EQ(filter->project().revisions.revision(model::Stage::Markers), decided);
 }
 
 TEST_F(FilterStep, RemovingAFileRebuildsWithoutItsMarkersAndKeepsTheOthers) {
@@ -429,13 +430,13 @@ TEST_F(FilterStep, RemovingAFileRebuildsWithoutItsMarkersAndKeepsTheOthers) {
     row("16S")->remove();
     row("COI")->rename("COX1");
     go("back", input);
-    const int before = filter->timestamp_get();
+    const int before = filter->project().revisions.revision(model::Stage::Markers);
 
     // The Files step removes COI.fas and marks itself changed.
     ASSERT_TRUE(input->data.remove_file(*files["COI.fas"]));
-    input->timestamp_set();
+    input->touch();
     go("next", filter);
-    EXPECT_GT(filter->timestamp_get(), before);
+    EXPECT_GT(filter->project().revisions.revision(model::Stage::Markers), before);
     EXPECT_EQ(shownNames(), (QStringList{"16S", "RAG1", "tyr"}));
     EXPECT_EQ(row("COI"), nullptr);
     EXPECT_EQ(row("16S")->text(1), "Delete");
@@ -446,7 +447,7 @@ TEST_F(FilterStep, RemovingAFileRebuildsWithoutItsMarkersAndKeepsTheOthers) {
     EXPECT_EQ(deleted(), 1);
 
     go("next", after);
-    EXPECT_EQ(filter->translation, (Translation{{"rag1", "RAG1"}, {"16S", std::nullopt}}));
+    EXPECT_EQ(filter->project().translation, (Translation{{"rag1", "RAG1"}, {"16S", std::nullopt}}));
 }
 
 TEST_F(FilterStep, FilesOfOtherToolsJoinTheListInLoadOrder) {
@@ -469,9 +470,9 @@ TEST_F(FilterStep, FilesOfOtherToolsJoinTheListInLoadOrder) {
     select({"woodmouse"});
     filter->handleClear();
     go("next", after);
-    EXPECT_EQ(filter->translation.size(), 6u);
-    EXPECT_FALSE(filter->translation.contains("woodmouse"));
-    EXPECT_FALSE(filter->translation.at("example").has_value());
+    EXPECT_EQ(filter->project().translation.size(), 6u);
+    EXPECT_FALSE(filter->project().translation.contains("woodmouse"));
+    EXPECT_FALSE(filter->project().translation.at("example").has_value());
 }
 
 TEST_F(FilterStep, ClearEmptiesTheListAndTheMap) {
@@ -479,10 +480,10 @@ TEST_F(FilterStep, ClearEmptiesTheListAndTheMap) {
     go("next", filter);
     row("COI")->remove();
     go("next", after);
-    ASSERT_FALSE(filter->translation.empty());
-    filter->clear();
+    ASSERT_FALSE(filter->project().translation.empty());
+    machine->clear();  // as New does: the project and every step
     EXPECT_EQ(list()->topLevelItemCount(), 0);
-    EXPECT_TRUE(filter->translation.empty());
+    EXPECT_TRUE(filter->project().translation.empty());
     EXPECT_EQ(summary(filter->ui().markers), "-");
     EXPECT_EQ(deleted(), 0);
 }

@@ -10,6 +10,7 @@
 
 #include "common/widgets/spinning_circle.h"
 #include "gui/items/field_format.h"
+#include "gui/model/project.h"
 #include "input_fixture.h"
 
 namespace loomset::gui::testing {
@@ -59,7 +60,7 @@ TEST_F(InputPageTest, ImportThroughTheDialogListsFilesAndMarkers) {
     EXPECT_TRUE(enabled("next"));
     EXPECT_TRUE(enabled("back"));
     EXPECT_FALSE(enabled("cancel"));
-    EXPECT_GE(input()->timestamp_get(), 0);
+    EXPECT_GE(window->project->revisions.revision(model::Stage::Files), 0);
 }
 
 TEST_F(InputPageTest, AZipOfAFolderWithNotesAndTreesGivesEveryLocusAndNamesWhatWasSkipped) {
@@ -154,14 +155,14 @@ TEST_F(InputPageTest, ReimportReplacesTheRowAndMovesToTheEndOfTheLoadOrder) {
     auto a = dir.write("a.fas", ">s1\nACGT\n");
     auto b = dir.write("b.fas", ">s1\nACGT\n");
     dropAndWait({a, b});
-    const int before = input()->timestamp_get();
+    const int before = window->project->revisions.revision(model::Stage::Files);
     loomset::testing::write_file(a, ">s1\nACGTACGT\n>s2\nAC\n");
     dropAndWait({a});
     EXPECT_EQ(loadOrder(), (std::vector<std::string>{"b.fas", "a.fas"}));
     EXPECT_EQ(list()->topLevelItemCount(), 2);
     EXPECT_EQ(row("a.fas")->text(3), "10");
     EXPECT_EQ(row("a.fas")->text(2), "2");
-    EXPECT_GT(input()->timestamp_get(), before);
+    EXPECT_GT(window->project->revisions.revision(model::Stage::Files), before);
 }
 
 TEST_F(InputPageTest, RemoveDeletesSelectedFilesAndIgnoresMarkerRows) {
@@ -178,11 +179,11 @@ TEST_F(InputPageTest, RemoveDeletesSelectedFilesAndIgnoresMarkerRows) {
 
     row("COI.fas")->setSelected(true);
     EXPECT_TRUE(remove->isEnabled());
-    const int before = input()->timestamp_get();
+    const int before = window->project->revisions.revision(model::Stage::Files);
     QTest::keyClick(list(), Qt::Key_Delete);
     ASSERT_TRUE(gui_wait_until([&] { return input()->data.files.size() == 1u; }));
     EXPECT_EQ(shownRows(), QStringList{"nuclear.zip"});
-    EXPECT_GT(input()->timestamp_get(), before);
+    EXPECT_GT(window->project->revisions.revision(model::Stage::Files), before);
     ASSERT_TRUE(gui_wait_until([&] { return summary("files") == "Files: 1"; }));
     EXPECT_EQ(summary("markers"), "Markers: 2");
 
@@ -220,7 +221,7 @@ TEST_F(InputPageTest, CommandLinePathThatDoesNotExistShowsTheBoxOnTheFilesPage) 
 
 TEST_F(InputPageTest, NewClearsTheModelListAndSummary) {
     open({qpath(examples() / "COI.fas")});
-    input()->clear();
+    window->machine->clear();  // as New does: the project and every step
     EXPECT_TRUE(input()->data.files.empty());
     EXPECT_EQ(list()->topLevelItemCount(), 0);
     EXPECT_EQ(summary("files"), "Files: -");

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "common/widgets/rich_radio_button.h"
+#include "gui/model/project.h"
 #include "gui/steps/trim/trim_panels.h"
 #include "tests/gui/steps/trim/trim_fixture.h"
 
@@ -183,33 +184,33 @@ TEST_F(TrimOptionsPage, ParewiseRowsModeAcrossTheTopThenGapsAndDefinition) {
     EXPECT_GT(mode->x() + mode->width(), labelOf(definition)->x());
 }
 
-TEST_F(TrimOptionsPage, LeavingSetsTheTimestampOnlyWhenTheChoiceChanged) {
-    EXPECT_EQ(options->timestamp_get(), -1);
+TEST_F(TrimOptionsPage, LeavingTouchesTheStageOnlyWhenTheChoiceChanged) {
+    EXPECT_EQ(options->project().revisions.revision(model::Stage::TrimOptions), -1);
     leaveAndReturn();
-    const int first = options->timestamp_get();
+    const int first = options->project().revisions.revision(model::Stage::TrimOptions);
     EXPECT_GE(first, 0);
-    EXPECT_EQ(options->last_method, "skip");
-    EXPECT_TRUE(options->skip);
+    EXPECT_EQ(options->project().trim.method, "skip");
+    EXPECT_TRUE(options->project().trim.skip);
     leaveAndReturn();
-    EXPECT_EQ(options->timestamp_get(), first);
+    EXPECT_EQ(options->project().revisions.revision(model::Stage::TrimOptions), first);
 
     options->gblocksButton->click();
     go("back", markers);  // either direction records the choice
-    EXPECT_FALSE(options->skip);
-    EXPECT_EQ(options->last_method, "gblocks");
-    EXPECT_EQ(options->last_options, options->gblocks->optionDict());
-    const int second = options->timestamp_get();
+    EXPECT_FALSE(options->project().trim.skip);
+    EXPECT_EQ(options->project().trim.method, "gblocks");
+    EXPECT_EQ(options->project().trim.options, options->gblocks->optionDict());
+    const int second = options->project().revisions.revision(model::Stage::TrimOptions);
     EXPECT_GT(second, first);
     go("next", options);
 
     // An option change alone counts, also one the run will refuse ("-" in CP).
     options->gblocks->cp->setText("-");
     go("back", markers);
-    const int third = options->timestamp_get();
+    const int third = options->project().revisions.revision(model::Stage::TrimOptions);
     EXPECT_GT(third, second);
     go("next", options);
     go("back", markers);
-    EXPECT_EQ(options->timestamp_get(), third);
+    EXPECT_EQ(options->project().revisions.revision(model::Stage::TrimOptions), third);
 }
 
 }  // namespace

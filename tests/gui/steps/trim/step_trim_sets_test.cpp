@@ -15,6 +15,7 @@
 #include "common/worker/worker_thread.h"
 #include "gui/items/info_label.h"
 #include "gui/items/tree_widget.h"
+#include "gui/model/project.h"
 #include "gui/steps/trim/step_trim_sets_edit.h"
 #include "gui/steps/trim/trim_item.h"
 #include "gui/steps/trim/trim_panels.h"
@@ -57,9 +58,6 @@ protected:
         load({dir.write("COI.fas", fasta(gappyRows())),
               dir.write("ragged.fas", fasta({kRow, kRow.substr(5)})),
               dir.write("tiny.fas", fasta({"ACGT"}))});
-        alignSets = new StepSubState(machine, stack);
-        alignSets->build();
-        sets->setAlign(nullptr, alignSets, &alignCache, [this] { return alignmentSkipped; });
         go("next", markers);
         go("next", options);
         options->gblocksButton->click();
@@ -103,9 +101,9 @@ protected:
     }
 
     loomset::testing::TempDir dir;
-    model::MarkerCache alignCache{"concat_mafft_cache_"};
-    bool alignmentSkipped = false;
-    StepSubState* alignSets = nullptr;
+    // The align step's part of the project.
+    model::MarkerCache& alignCache = machine->project().align_cache;
+    bool& alignmentSkipped = machine->project().align.skip;
 };
 
 TEST_F(TrimSetsStep, KeptMarkersListedAndMarkedByDoubleClickAndButtons) {
@@ -146,7 +144,7 @@ TEST_F(TrimSetsStep, KeptMarkersListedAndMarkedByDoubleClickAndButtons) {
 
     // Deleted on the Markers page: gone from the list on the next visit, its mark kept aside.
     marker("tiny")->translation.reset();
-    markers->timestamp_set();
+    machine->project().revisions.touch(model::Stage::Markers);
     revisit();
     EXPECT_EQ(list()->topLevelItemCount(), 2);
     EXPECT_EQ(selected(), 2);
@@ -184,7 +182,7 @@ TEST_F(TrimSetsStep, ADeletedRaggedMarkerNoLongerBlocksNext) {
     doubleClick("ragged");
     expectRefused(seam);
     marker("ragged")->translation.reset();
-    markers->timestamp_set();
+    machine->project().revisions.touch(model::Stage::Markers);
     revisit();
     // Nothing marked is left: Next passes on without work.
     go("next", after);
@@ -211,14 +209,14 @@ TEST_F(TrimSetsStep, ARunLogsTheMaskCachesTheMarkerAndIsNotRepeated) {
     // Leaving the step records the marked set (the export compares with it); passing the
     // options page again without a change keeps the cache.
     go("back", sets->edit());
-    const int before = sets->timestamp_get();
+    const int before = machine->project().revisions.revision(model::Stage::Trimmed);
     revisit();
-    EXPECT_EQ(sets->charsets_last, (std::set<std::string>{"COI"}));
-    EXPECT_GT(sets->timestamp_get(), before);
+    EXPECT_EQ(sets->project().trim_marked, (std::set<std::string>{"COI"}));
+    EXPECT_GT(machine->project().revisions.revision(model::Stage::Trimmed), before);
     EXPECT_TRUE(sets->cache.cached("COI"));
-    const int recorded = sets->timestamp_get();
+    const int recorded = machine->project().revisions.revision(model::Stage::Trimmed);
     revisit();
-    EXPECT_EQ(sets->timestamp_get(), recorded);
+    EXPECT_EQ(machine->project().revisions.revision(model::Stage::Trimmed), recorded);
 }
 
 TEST_F(TrimSetsStep, ChangedOptionsOrANewAlignmentDiscardTheCache) {
@@ -237,7 +235,7 @@ TEST_F(TrimSetsStep, ChangedOptionsOrANewAlignmentDiscardTheCache) {
     EXPECT_EQ(progressText(), "Successfully trimmed 1 marker.");
 
     // A new alignment (the align sets step moved on) is trimmed anew.
-    alignSets->timestamp_set();
+    machine->project().revisions.touch(model::Stage::Aligned);
     go("back", sets->edit());
     revisit();
     EXPECT_FALSE(sets->cache.cached("COI"));
@@ -298,7 +296,8 @@ protected:
 class TrimSetsCancel : public TrimSetsStep {
 protected:
     StepTrimSets* addTrim() override {
-        return addStepsTrim<FilesStandIn, HeldTrimSets>(*machine, input, markers);
+        machine->addStep<StepTrimOptions>(QStringLiteral("trim_options"), QStringLiteral("Trim"));
+        return machine->addStep<HeldTrimSets>(QStringLiteral("trim_sets"), QString(), 1, false);
     }
     HeldTrimSets* held() const { return static_cast<HeldTrimSets*>(sets); }
 };

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "common/widgets/push_button.h"
+#include "gui/model/project.h"
 #include "gui/steps/trim/step_trim_options.h"
 #include "gui/steps/trim/step_trim_sets.h"
 #include "tests/gui/support/gui_app.h"
@@ -25,7 +26,10 @@ protected:
         ASSERT_TRUE(start());
     }
     // The trim steps; a test may add a subclass of the trim sets step instead.
-    virtual StepTrimSets* addTrim() { return addStepsTrim(*machine, input, markers); }
+    virtual StepTrimSets* addTrim() {
+        machine->addStep<StepTrimOptions>(QStringLiteral("trim_options"), QStringLiteral("Trim"));
+        return machine->addStep<StepTrimSets>(QStringLiteral("trim_sets"), QString(), 1, false);
+    }
 
     void TearDown() override {
         machine->terminate();
@@ -33,10 +37,10 @@ protected:
     }
 
     // What the Files and Markers steps do after a load: the files join the model, then both
-    // timestamps move on.
+    // stages move on.
     void load(const std::vector<std::filesystem::path>& paths) {
         StepFrame::load(paths);
-        markers->timestamp_set();
+        machine->project().revisions.touch(model::Stage::Markers);
     }
     std::shared_ptr<model::Charset> marker(const std::string& name) const {
         return input->data.charsets().at(name);
