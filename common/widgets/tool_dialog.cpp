@@ -56,6 +56,31 @@ int ToolDialog::warning(const QString& text, const QString& informativeText) {
     return msgShow(&box);
 }
 
+int ToolDialog::critical(const QString& text, const QString& informativeText) {
+    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok, this);
+    box.setInformativeText(informativeText);
+    return msgShow(&box);
+}
+
+int ToolDialog::information(const QString& text, const QString& informativeText,
+                            const QString& detailedText) {
+    QMessageBox box(QMessageBox::Information, title_, text, QMessageBox::Ok, this);
+    box.setInformativeText(informativeText);
+    if (!detailedText.isEmpty()) box.setDetailedText(detailedText);
+    return msgShow(&box);
+}
+
+int ToolDialog::questionNo(const QString& text) {
+    QMessageBox box(QMessageBox::Question, title_, text, QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return msgShow(&box);
+}
+
+int ToolDialog::showFailure(const std::exception_ptr& error) {
+    return critical(QString::fromStdString(worker::errorKind(error)),
+                    QString::fromStdString(worker::errorMessage(error)));
+}
+
 int ToolDialog::showError(const std::exception& error) {
     return warning(QString::fromUtf8(error_kind(error)), QString::fromUtf8(error.what()));
 }

@@ -32,6 +32,13 @@ public:
     // Boxes of the program's usual kinds, parented to the window and titled with `title`.
     int question(const QString& text);
     int warning(const QString& text, const QString& informativeText = {});
+    int critical(const QString& text, const QString& informativeText = {});
+    int information(const QString& text, const QString& informativeText = {},
+                    const QString& detailedText = {});
+    // Cancel of a running work: Yes or No, No by default.
+    int questionNo(const QString& text);
+    // A failed work: its kind as the text and its message below, with the critical icon.
+    int showFailure(const std::exception_ptr& error);
     // An error as the user sees it: its kind as the text and its message below.
     int showError(const std::exception& error);
     int showError(const std::exception_ptr& error);

@@ -4,6 +4,7 @@
 #include <QStackedLayout>
 #include <QWidget>
 
+#include "common/widgets/tool_dialog.h"
 #include "common/worker/worker_thread.h"
 #include "gui/machine/step_state_machine.h"
 #include "gui/machine/step_tri_sub_states.h"
@@ -152,7 +153,11 @@ void StepTriState::workerFail(const std::exception_ptr& exception, const QString
 }
 
 void StepTriState::onDone(const QVariant&) {}
-void StepTriState::onFail(const std::exception_ptr&, const QString&) {}
+void StepTriState::onFail(const std::exception_ptr& exception, const QString& trace) {
+    wait()->appendLog("\n" + trace.toStdString());
+    if (auto* window = qobject_cast<widgets::ToolDialog*>(stateMachine()->parent()))
+        window->showFailure(exception);
+}
 void StepTriState::onCancel(const std::exception_ptr&) {}
 
 }  // namespace loomset::gui

@@ -65,6 +65,8 @@ protected:
     virtual QVariant work();
 
     virtual void onDone(const QVariant& result);
+    // The trace goes into the wait page's log and the error into the window's failure box; a
+    // step that has more to undo does it, then calls this.
     virtual void onFail(const std::exception_ptr& exception, const QString& trace);
     virtual void onCancel(const std::exception_ptr& exception);
     virtual bool skipAll() { return false; }

@@ -3,6 +3,7 @@
 
 #include <QVariant>
 #include <exception>
+#include <string>
 
 #include "gui/machine/step_sub_state.h"
 
@@ -34,6 +35,8 @@ public:
     explicit StepTriStateWait(StepTriState* step);
     // Progress from the work, on the window's thread.
     virtual void update(const QVariantList& arguments, const QVariantMap& named);
+    // Adds text to the page's log, where it has one.
+    virtual void appendLog(const std::string&) {}
 
 protected:
     void onEntry(QEvent* event) override;

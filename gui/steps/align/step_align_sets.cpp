@@ -121,13 +121,15 @@ bool StepAlignSets::skipWait() {
     return editPage()->selectedCount() == 0;
 }
 
+bool StepAlignSets::filterNext(QEvent*) {
+    cancelQuestion_.reset();
+    return true;
+}
+
 bool StepAlignSets::filterCancel(QEvent*) {
-    if (auto* window = this->window()) {
-        QMessageBox box(QMessageBox::Question, window->title(), QStringLiteral("Cancel alignment?"),
-                        QMessageBox::Yes | QMessageBox::No, window);
-        box.setDefaultButton(QMessageBox::No);
-        if (window->msgShow(&box) != QMessageBox::Yes) return false;
-    }
+    // Asked after the machine's event test, as the other steps with work ask: an alignment that
+    // ends while the question is open keeps its result.
+    if (!cancelQuestion_.filter()) return false;
     // At once, not only when the worker gets to it.
     stopProcess();
     return true;
@@ -147,14 +149,7 @@ void StepAlignSets::onFail(const std::exception_ptr& exception, const QString& t
     cache.remove_partial();
     // Markers aligned before the failure are in the cache: the later steps may read them.
     project().revisions.touch(model::Stage::Aligned);
-    waitBar()->logio->write("\n");
-    waitBar()->logio->write(trace.toStdString());
-    auto* window = this->window();
-    if (!window) return;
-    QMessageBox box(QMessageBox::Critical, window->title(),
-                    QString::fromStdString(worker::errorKind(exception)), QMessageBox::Ok, window);
-    box.setInformativeText(QString::fromStdString(worker::errorMessage(exception)));
-    window->msgShow(&box);
+    StepTriState::onFail(exception, trace);
 }
 
 qint64 StepAlignSets::childProcessId() {

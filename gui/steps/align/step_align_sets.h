@@ -20,6 +20,7 @@
 #include "gui/model/concatenation.h"
 #include "gui/model/marker_cache.h"
 #include "gui/steps/align/step_align_options.h"
+#include "gui/steps/cancel_question.h"
 #include "gui/steps/child_run.h"
 
 namespace loomset {
@@ -70,6 +71,8 @@ protected:
     bool skipAll() override { return skipped(); }
     bool skipWait() override;
     bool filterCancel(QEvent* event) override;
+    // Forgets a Cancel answered for an earlier run.
+    bool filterNext(QEvent* event) override;
 
 private:
     void work_prep(const model::AlignPlan& plan);
@@ -83,6 +86,7 @@ private:
     // The preparation folder of the last run; each run makes a new one.
     std::unique_ptr<TemporaryDirectory> temp_prep_;
     ChildRun child_;
+    CancelQuestion cancelQuestion_{this, QStringLiteral("Cancel alignment?")};
 };
 
 }  // namespace loomset::gui

@@ -146,20 +146,15 @@ void StepExport::chooseDestination() {
 bool StepExport::confirmReplace(const fs::path& path) {
     auto* box_parent = window();
     if (!box_parent) return false;
-    QMessageBox box(QMessageBox::Question, box_parent->title(),
-                    QStringLiteral("\"%1\" already exists.\nDo you want to replace it?")
-                        .arg(QString::fromStdString(path.filename().string())),
-                    QMessageBox::Yes | QMessageBox::No, box_parent);
-    box.setDefaultButton(QMessageBox::No);
-    return box_parent->msgShow(&box) == QMessageBox::Yes;
+    return box_parent->questionNo(QStringLiteral("\"%1\" already exists.\nDo you want to replace it?")
+                                      .arg(QString::fromStdString(path.filename().string()))) ==
+           QMessageBox::Yes;
 }
 
 void StepExport::critical(const QString& text, const QString& informative) {
     auto* box_parent = window();
     if (!box_parent) return;
-    QMessageBox box(QMessageBox::Critical, box_parent->title(), text, QMessageBox::Ok, box_parent);
-    if (!informative.isEmpty()) box.setInformativeText(informative);
-    box_parent->msgShow(&box);
+    box_parent->critical(text, informative);
 }
 
 bool StepExport::filterCancel(QEvent*) {
@@ -201,16 +196,6 @@ QVariant StepExport::work() {
     if (diagnoser_) validation_ = {diagnoser_->get_summary_report(), diagnoser_->get_record_log()};
     progress.flush();
     return {};
-}
-
-void StepExport::onFail(const std::exception_ptr& exception, const QString& trace) {
-    waitPage()->logio->write("\n" + trace.toStdString());
-    auto* box_parent = window();
-    if (!box_parent) return;
-    QMessageBox box(QMessageBox::Critical, box_parent->title(),
-                    QString::fromStdString(worker::errorKind(exception)), QMessageBox::Ok, box_parent);
-    box.setInformativeText(QString::fromStdString(worker::errorMessage(exception)));
-    box_parent->msgShow(&box);
 }
 
 void StepExportDone::onEntry(QEvent* event) {

@@ -67,7 +67,6 @@ protected:
 
     QVariant work() override;
     void onCancel(const std::exception_ptr& exception) override;
-    void onFail(const std::exception_ptr& exception, const QString& trace) override;
 
 private:
     void chooseDestination();

@@ -145,10 +145,7 @@ bool StepFilter::filterNext() {
 void StepFilter::showNothingLeft() {
     auto* window = qobject_cast<widgets::ToolDialog*>(stateMachine()->parent());
     if (!window) return;
-    QMessageBox box(QMessageBox::Critical, window->title(),
-                    QStringLiteral("Cannot continue because \nall markers are deleted."), QMessageBox::Ok,
-                    window);
-    window->msgShow(&box);
+    window->critical(QStringLiteral("Cannot continue because \nall markers are deleted."));
 }
 
 }  // namespace loomset::gui

@@ -264,26 +264,17 @@ void StepInput::showSkipped(const std::vector<std::shared_ptr<model::File>>& fil
     }
     auto* parent = window();
     if (summary.isEmpty() || !parent) return;
-    QMessageBox box(QMessageBox::Information, parent->title(),
-                    QStringLiteral("Entries that hold no sequence data were skipped:"), QMessageBox::Ok,
-                    parent);
-    box.setInformativeText(summary.join(QLatin1Char('\n')));
-    if (all.size() > summary.size()) box.setDetailedText(all.join(QLatin1Char('\n')));
-    parent->msgShow(&box);
+    parent->information(QStringLiteral("Entries that hold no sequence data were skipped:"),
+                        summary.join(QLatin1Char('\n')),
+                        all.size() > summary.size() ? all.join(QLatin1Char('\n')) : QString());
 }
 
 void StepInput::onFail(const std::exception_ptr& error) {
     const auto message = model::with_path_context(worker::errorMessage(error), load_.current);
     load_.reset();
     if (!cancelled_) {
-        if (auto* parent = window()) {
-            auto* box = new QMessageBox(QMessageBox::Critical, parent->title(),
-                                        QStringLiteral("Import failed:"), QMessageBox::Ok, parent);
-            box->setAttribute(Qt::WA_DeleteOnClose, false);
-            box->setInformativeText(QString::fromStdString(message));
-            parent->msgShow(box);
-            delete box;
-        }
+        if (auto* parent = window())
+            parent->critical(QStringLiteral("Import failed:"), QString::fromStdString(message));
     }
     emit signalDone();
 }

@@ -86,10 +86,7 @@ bool StepTrimSets::filterNext(QEvent*) {
 void StepTrimSets::showNotUniform() {
     auto* box_parent = window();
     if (!box_parent) return;
-    QMessageBox box(QMessageBox::Critical, box_parent->title(),
-                    QStringLiteral("Cannot trim markers that are not \nof uniform length or aligned."),
-                    QMessageBox::Ok, box_parent);
-    box_parent->msgShow(&box);
+    box_parent->critical(QStringLiteral("Cannot trim markers that are not \nof uniform length or aligned."));
 }
 
 bool StepTrimSets::filterCancel(QEvent*) {
@@ -139,16 +136,6 @@ QVariant StepTrimSets::work() {
                                              update({value, maximum, QString::fromStdString(text)});
                                          });
     return QVariant::fromValue(qulonglong(trimmed));
-}
-
-void StepTrimSets::onFail(const std::exception_ptr& exception, const QString& trace) {
-    waitPage()->logio->write("\n" + trace.toStdString());
-    auto* box_parent = window();
-    if (!box_parent) return;
-    QMessageBox box(QMessageBox::Critical, box_parent->title(),
-                    QString::fromStdString(worker::errorKind(exception)), QMessageBox::Ok, box_parent);
-    box.setInformativeText(QString::fromStdString(worker::errorMessage(exception)));
-    box_parent->msgShow(&box);
 }
 
 void StepTrimSets::onCancel(const std::exception_ptr&) {

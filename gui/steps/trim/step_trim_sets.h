@@ -61,7 +61,6 @@ protected:
     void onEntry(QEvent* event) override;
     void onExit(QEvent* event) override;
     QVariant work() override;
-    void onFail(const std::exception_ptr& exception, const QString& trace) override;
     void onCancel(const std::exception_ptr& exception) override;
 
 private:

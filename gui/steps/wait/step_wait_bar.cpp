@@ -29,6 +29,10 @@ QWidget* StepWaitBar::draw() {
     return page;
 }
 
+void StepWaitBar::appendLog(const std::string& text) {
+    logio->write(text);
+}
+
 void StepWaitBar::update(const QVariantList& arguments, const QVariantMap& named) {
     const auto pick = [&](int index, const char* name) {
         return named.contains(name) ? named.value(name) : arguments.value(index);

@@ -28,6 +28,7 @@ public:
 
     // Arguments (value, maximum, text), positional or named, each optional.
     void update(const QVariantList& arguments, const QVariantMap& named) override;
+    void appendLog(const std::string& text) override;
     void update(std::optional<int> value, std::optional<int> maximum = std::nullopt,
                 std::optional<QString> text = std::nullopt);
     // Clears the log; safe from the worker's thread.

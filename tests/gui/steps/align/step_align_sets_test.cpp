@@ -7,8 +7,11 @@
 #include <signal.h>
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMessageBox>
+#include <QSemaphore>
 #include <QStackedLayout>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -76,11 +79,15 @@ protected:
         filter = machine->addStep<StepFilter>(QStringLiteral("filter"), QStringLiteral("Markers"));
         options =
             machine->addStep<StepAlignOptions>(QStringLiteral("align_options"), QStringLiteral("Align"));
-        sets = machine->addStep<StepAlignSets>(QStringLiteral("align_sets"), QString(), 1, false);
+        sets = addSets();
         after = machine->addStep<StepState>(QStringLiteral("trim_options"), QStringLiteral("Trim"));
         ASSERT_TRUE(start());
     }
     void TearDown() override { machine->stop(); }
+    // The align sets step; a test may add a subclass instead.
+    virtual StepAlignSets* addSets() {
+        return machine->addStep<StepAlignSets>(QStringLiteral("align_sets"), QString(), 1, false);
+    }
 
     // Small related markers, one FASTA file each, named after the marker.
     void loadMarkers(const std::vector<std::pair<std::string, int>>& markers, int length = 120) {
@@ -370,6 +377,58 @@ TEST_F(AlignSteps, CancellingKillsTheChildAndLeavesNoFolderNorPartialFile) {
         const auto name = entry.path().filename().string();
         EXPECT_TRUE(name.rfind("concat_mafft_", 0) == 0) << name;
     }
+}
+
+// Held until released, so that the run is still going when the question opens.
+class HeldAlignSets : public StepAlignSets {
+public:
+    using StepAlignSets::StepAlignSets;
+    QSemaphore release;
+
+protected:
+    QVariant work() override {
+        while (!release.tryAcquire(1, 10))
+            worker::WorkerThread::check();
+        return StepAlignSets::work();
+    }
+};
+
+class HeldAlignSteps : public AlignSteps {
+protected:
+    StepAlignSets* addSets() override {
+        return machine->addStep<HeldAlignSets>(QStringLiteral("align_sets"), QString(), 1, false);
+    }
+    HeldAlignSets* held() const { return static_cast<HeldAlignSets*>(sets); }
+};
+
+// Mend: the question is asked after the machine's event test, not inside it, so a run that ends
+// while it is open is kept, and the user's late Yes cancels nothing.
+TEST_F(HeldAlignSteps, ARunThatEndsWhileTheCancelQuestionIsOpenKeepsItsResult) {
+    loadMarkers({{"COI", 4}});
+    toAlignSets("fftns1");
+    mark({"COI"});
+    footer->button("next")->click();
+    ASSERT_TRUE(gui_wait_until([&] { return in(sets->wait()); }));
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->text() != "Cancel alignment?") return;
+        // The box is open: the run goes on to its end, and only then does the user answer.
+        held()->release.release();
+        if (!in(sets->done())) return;
+        poll.stop();
+        box->button(QMessageBox::Yes)->click();
+        answered = true;
+    });
+    poll.start();
+    footer->button("cancel")->click();
+    ASSERT_TRUE(gui_wait_until([&] { return answered; }, 60000));
+    settle();
+    EXPECT_TRUE(in(sets->done()));
+    EXPECT_TRUE(sets->cache.cached("COI"));
+    EXPECT_EQ(progressText(), "Successfully aligned 1 marker.");
 }
 
 struct Fault {
