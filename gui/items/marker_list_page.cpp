@@ -40,7 +40,9 @@ MarkerListPage MarkerListPage::build(const Options& options, TreeWidget* list,
     for (std::size_t i = 0; i < options.buttons.size(); ++i) {
         const auto& spec = options.buttons[i];
         p.buttons[i] = pushButton(spec.text, spec.objectName);
-        if (spec.clicked) QObject::connect(p.buttons[i], &QPushButton::clicked, options.owner, spec.clicked);
+        if (spec.clicked)
+            QObject::connect(p.buttons[i], &QPushButton::clicked, options.owner ? options.owner : p.page,
+                             spec.clicked);
         controls.append(p.buttons[i]);
     }
     p.search = new ViewSearchWidget(list, iconColors);

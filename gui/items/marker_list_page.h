@@ -50,7 +50,7 @@ struct MarkerListPage {
         std::vector<Count> counts;
         // Shown between the instruction and the frame (the Codons page's warning).
         QWidget* aboveFrame = nullptr;
-        // The buttons' handlers run while this lives (the step).
+        // The buttons' handlers run while this lives (the step; the page when none is given).
         QObject* owner = nullptr;
     };
 
@@ -65,7 +65,7 @@ struct MarkerListPage {
     static MarkerListPage build(const Options& options, TreeWidget* list,
                                 const widgets::ColorMap& iconColors);
 
-    // The button or count with this object name (tests and steps find them by name).
+    // The button or count with this object name, for whoever did not build the page.
     widgets::PushButton* button(const QString& objectName) const;
     InfoLabel* count(const QString& objectName) const;
 
