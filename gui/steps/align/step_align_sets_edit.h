@@ -2,17 +2,13 @@
 // The edit page of the align sets step: the kept markers, which the user marks for alignment.
 // Marks live on the shared marker records, so they survive rebuilding the list.
 
-#include <functional>
-#include <vector>
-
 #include <QTreeWidgetItem>
 
+#include "gui/items/marker_list_page.h"
 #include "gui/machine/step_tri_sub_states.h"
-#include "gui/steps/align/align_page.h"
 
 namespace loomset::gui {
 
-class AlignItem;
 class StepAlignSets;
 
 class StepAlignSetsEdit : public StepTriStateEdit {
@@ -35,7 +31,7 @@ public:
     // Number of marked rows (the "Selected" count).
     int selectedCount() const;
     void clear() override;
-    const AlignPage& ui() const { return ui_; }
+    const MarkerListPage& ui() const { return ui_; }
 
 protected:
     QWidget* draw() override;
@@ -43,12 +39,8 @@ protected:
 
 private:
     StepAlignSets* alignStep() const;
-    void buildList();
-    void updateSummary();
-    // Applies `change` to each row in turn, then shows the last one.
-    void forRows(const std::vector<AlignItem*>& rows, const std::function<void(AlignItem*)>& change);
 
-    AlignPage ui_;
+    MarkerListPage ui_;
 };
 
 }  // namespace loomset::gui

@@ -8,16 +8,17 @@
 #include <functional>
 #include <vector>
 
+#include "gui/items/marker_list_page.h"
 #include "gui/machine/step_state_machine.h"
 #include "gui/machine/step_tri_state.h"
 #include "gui/machine/step_tri_sub_states.h"
 #include "gui/model/codon_choices.h"
 #include "gui/model/concatenation.h"
-#include "gui/steps/codons/codons_page.h"
+
+class QLabel;
 
 namespace loomset::gui {
 
-class CodonItem;
 class OptionsDialog;
 class StepCodons;
 
@@ -40,7 +41,9 @@ public:
     // Opens the options dialog for the selected rows (none selected: nothing).
     void handleEdit();
 
-    const CodonsPage& ui() const { return ui_; }
+    const MarkerListPage& ui() const { return ui_; }
+    // The warning above the list about subset markers that will be exported trimmed.
+    QLabel* trimWarning() const { return trimWarning_; }
     // The options dialog while it is open.
     OptionsDialog* dialog() const;
     // Shows or hides the warning about subset markers that will be exported trimmed.
@@ -53,11 +56,9 @@ protected:
 private:
     StepCodons* codons() const;
     void buildList();
-    void updateSummary();
-    std::vector<CodonItem*> selectedRows() const;
-    void applyDialog(const std::vector<CodonItem*>& rows);
 
-    CodonsPage ui_;
+    MarkerListPage ui_;
+    QLabel* trimWarning_ = nullptr;
     std::vector<model::CodonRow> rows_;
     QPointer<OptionsDialog> dialog_;
 };

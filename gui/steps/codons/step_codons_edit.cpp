@@ -1,11 +1,10 @@
 #include <QLabel>
 #include <set>
 
-#include "common/widgets/push_button.h"
 #include "common/widgets/tool_dialog.h"
-#include "gui/items/info_label.h"
 #include "gui/model/project.h"
 #include "gui/steps/codons/codon_item.h"
+#include "gui/steps/codons/codon_list.h"
 #include "gui/steps/codons/options_dialog.h"
 #include "gui/steps/codons/step_codons.h"
 
@@ -28,20 +27,35 @@ StepCodons* StepCodonsEdit::codons() const {
 }
 
 QWidget* StepCodonsEdit::draw() {
-    ui_ = CodonsPage::build(stateMachine()->iconColors);
-    connect(ui_.subsetButton, &QPushButton::clicked, this, &StepCodonsEdit::handleSubset);
-    connect(ui_.editButton, &QPushButton::clicked, this, &StepCodonsEdit::handleEdit);
-    connect(ui_.clearButton, &QPushButton::clicked, this, &StepCodonsEdit::handleClear);
-    connect(ui_.list, &TreeWidget::signalTagUpdate, this, &StepCodonsEdit::updateSummary);
-    ui_.selected->setValue(0);
+    trimWarning_ = new QLabel;
+    trimWarning_->setObjectName(QStringLiteral("trimWarning"));
+    trimWarning_->setWordWrap(true);
+    trimWarning_->setTextFormat(Qt::PlainText);
+    QFont bold = trimWarning_->font();
+    bold.setBold(true);
+    trimWarning_->setFont(bold);
+    trimWarning_->hide();
+    ui_ = MarkerListPage::build(
+        {.instructions = QStringLiteral(
+             "Select markers for codon subsetting in the character set specifications of the output file. "
+             "Double-click an option field to edit it."),
+         .frameName = QStringLiteral("codonsFrame"),
+         .buttons = {{{QStringLiteral("Subset"), QStringLiteral("subset"), [this] { handleSubset(); }},
+                      {QStringLiteral("Edit"), QStringLiteral("edit"), [this] { handleEdit(); }},
+                      {QStringLiteral("Clear"), QStringLiteral("clear"), [this] { handleClear(); }}}},
+         .counts = {{QStringLiteral("Selected"), QStringLiteral("Number of markers selected for subsetting."),
+                     QStringLiteral("selected"), kSplit}},
+         .aboveFrame = trimWarning_,
+         .owner = this},
+        new CodonList, stateMachine()->iconColors);
+    connect(ui_.list, &TreeWidget::signalTagUpdate, this, &StepCodonsEdit::refreshTrimWarning);
     return ui_.page;
 }
 
 void StepCodonsEdit::clear() {
-    ui_.list->clear();
+    ui_.clear();
     rows_.clear();
-    ui_.markers->setValue();
-    updateSummary();
+    refreshTrimWarning();
 }
 
 void StepCodonsEdit::onEntry(QEvent* event) {
@@ -55,56 +69,31 @@ void StepCodonsEdit::onEntry(QEvent* event) {
 }
 
 void StepCodonsEdit::buildList() {
-    auto* list = ui_.list;
-    list->clear();
-    rows_.clear();
     rows_ = project().codon_choices.sync(project().data.charsets());
-    // One sort at the end instead of one per row.
-    list->setSortingEnabled(false);
-    for (const auto& row : rows_)
-        new CodonItem(list, row);
-    list->setSortingEnabled(true);
-    list->resizeColumnsToContents();
-    ui_.markers->setValue(QVariant::fromValue(qlonglong(list->topLevelItemCount())));
-    updateSummary();
-}
-
-void StepCodonsEdit::updateSummary() {
-    ui_.selected->setValue(ui_.list->tag_get(kSplit));
-    refreshTrimWarning();
+    ui_.rebuild([this] {
+        for (const auto& row : rows_)
+            new CodonItem(ui_.list, row);
+    });
 }
 
 void StepCodonsEdit::refreshTrimWarning() {
     const auto& project = this->project();
     const auto text = model::trim_warning(model::trimmed_subsets(
         rows_, [&project](const model::Charset& charset) { return project.trimmed(charset); }));
-    ui_.trimWarning->setText(QString::fromStdString(text));
-    ui_.trimWarning->setVisible(!text.empty());
-}
-
-std::vector<CodonItem*> StepCodonsEdit::selectedRows() const {
-    std::vector<CodonItem*> rows;
-    for (auto* item : ui_.list->selectedItems())
-        if (auto* row = dynamic_cast<CodonItem*>(item)) rows.push_back(row);
-    return rows;
+    trimWarning_->setText(QString::fromStdString(text));
+    trimWarning_->setVisible(!text.empty());
 }
 
 void StepCodonsEdit::handleSubset() {
-    const auto rows = selectedRows();
-    for (auto* row : rows)
-        row->subset();
-    if (!rows.empty()) ui_.list->scrollToItem(rows.back());
+    ui_.forSelected<CodonItem>([](CodonItem* row) { row->subset(); });
 }
 
 void StepCodonsEdit::handleClear() {
-    const auto rows = selectedRows();
-    for (auto* row : rows)
-        row->clear();
-    if (!rows.empty()) ui_.list->scrollToItem(rows.back());
+    ui_.forSelected<CodonItem>([](CodonItem* row) { row->clear(); });
 }
 
 void StepCodonsEdit::handleEdit() {
-    const auto rows = selectedRows();
+    const auto rows = ui_.selectedRows<CodonItem>();
     if (rows.empty()) return;
     std::vector<const model::CodonChoice*> choices;
     for (auto* row : rows)
@@ -122,9 +111,8 @@ void StepCodonsEdit::handleEdit() {
     connect(dialog_, &QDialog::accepted, this, [this, names, dialog = dialog_.data()] {
         const auto values = dialog->values();
         CodonItem* last = nullptr;
-        for (int i = 0; i < ui_.list->topLevelItemCount(); ++i) {
-            auto* row = dynamic_cast<CodonItem*>(ui_.list->topLevelItem(i));
-            if (!row || !names.contains(row->charset().name)) continue;
+        for (auto* row : ui_.rows<CodonItem>()) {
+            if (!names.contains(row->charset().name)) continue;
             row->apply(values);
             last = row;
         }

@@ -3,14 +3,12 @@
 #include <QMessageBox>
 #include <QShortcut>
 
-#include "common/widgets/push_button.h"
 #include "common/widgets/tool_dialog.h"
-#include "gui/items/info_label.h"
-#include "gui/items/view_search_widget.h"
 #include "gui/machine/navigate_transition.h"
 #include "gui/machine/step_state_machine.h"
 #include "gui/model/project.h"
 #include "gui/steps/filter/filter_item.h"
+#include "gui/steps/filter/filter_list.h"
 
 namespace loomset::gui {
 
@@ -19,21 +17,26 @@ namespace {
 const QString kDeleted = QStringLiteral("deleted");
 const QString kRenamed = QStringLiteral("renamed");
 
-QVariant count(qsizetype n) {
-    return QVariant::fromValue(qlonglong(n));
-}
-
 }  // namespace
 
 StepFilter::StepFilter(const QString& name, StepStateMachine* machine, QStackedLayout* stack)
     : StepState(name, machine, stack) {}
 
 QWidget* StepFilter::draw() {
-    ui_ = FilterPage::build(stateMachine()->iconColors);
-    connect(ui_.renameButton, &QPushButton::clicked, this, &StepFilter::handleRename);
-    connect(ui_.deleteButton, &QPushButton::clicked, this, &StepFilter::handleDelete);
-    connect(ui_.clearButton, &QPushButton::clicked, this, &StepFilter::handleClear);
-    connect(ui_.list, &TreeWidget::signalTagUpdate, this, &StepFilter::updateSummary);
+    ui_ = MarkerListPage::build(
+        {.instructions = QStringLiteral(
+             "Select multiple markers by click-and-drag, or by clicking while holding Ctrl/Shift. "
+             "Click column headers to sort by column."),
+         .frameName = QStringLiteral("filterFrame"),
+         .buttons = {{{QStringLiteral("Rename"), QStringLiteral("rename"), [this] { handleRename(); }},
+                      {QStringLiteral("Delete"), QStringLiteral("delete"), [this] { handleDelete(); }},
+                      {QStringLiteral("Clear"), QStringLiteral("clear"), [this] { handleClear(); }}}},
+         .counts = {{QStringLiteral("Renamed"), QStringLiteral("Markers pending renaming."), kRenamed,
+                     kRenamed},
+                    {QStringLiteral("Deleted"), QStringLiteral("Markers pending deletion."), kDeleted,
+                     kDeleted}},
+         .owner = this},
+        new FilterList, stateMachine()->iconColors);
     const std::pair<QKeySequence, void (StepFilter::*)()> keys[] = {
         {QKeySequence(Qt::Key_F2), &StepFilter::handleRename},
         {QKeySequence::Delete, &StepFilter::handleDelete},
@@ -44,8 +47,6 @@ QWidget* StepFilter::draw() {
         shortcut->setContext(Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, this, handler);
     }
-    ui_.renamed->setValue(0);
-    ui_.deleted->setValue(0);
     return ui_.page;
 }
 
@@ -55,9 +56,7 @@ void StepFilter::cog() {
 }
 
 void StepFilter::clear() {
-    ui_.list->clear();
-    ui_.markers->setValue();
-    updateSummary();
+    ui_.clear();
 }
 
 void StepFilter::onEntry(QEvent* event) {
@@ -79,35 +78,16 @@ void StepFilter::onExit(QEvent* event) {
 }
 
 void StepFilter::buildList() {
-    auto* list = ui_.list;
-    list->clear();
-    // One sort at the end instead of one per row.
-    list->setSortingEnabled(false);
-    for (const auto& [name, charset] : project().data.charsets())
-        new FilterItem(list, charset);
-    list->setSortingEnabled(true);
-    list->resizeColumnsToContents();
-    ui_.markers->setValue(count(list->topLevelItemCount()));
-    updateSummary();
-}
-
-void StepFilter::updateSummary() {
-    ui_.renamed->setValue(ui_.list->tag_get(kRenamed));
-    ui_.deleted->setValue(ui_.list->tag_get(kDeleted));
-}
-
-std::vector<FilterItem*> StepFilter::selectedRows() const {
-    std::vector<FilterItem*> rows;
-    for (auto* item : ui_.list->selectedItems())
-        if (auto* row = dynamic_cast<FilterItem*>(item)) rows.push_back(row);
-    return rows;
+    ui_.rebuild([this] {
+        for (const auto& [name, charset] : project().data.charsets())
+            new FilterItem(ui_.list, charset);
+    });
 }
 
 std::vector<std::shared_ptr<model::Charset>> StepFilter::rowCharsets() const {
     std::vector<std::shared_ptr<model::Charset>> charsets;
-    for (int i = 0; i < ui_.list->topLevelItemCount(); ++i)
-        if (auto* row = dynamic_cast<FilterItem*>(ui_.list->topLevelItem(i)))
-            charsets.push_back(row->charset());
+    for (auto* row : ui_.rows<FilterItem>())
+        charsets.push_back(row->charset());
     return charsets;
 }
 
@@ -116,23 +96,11 @@ void StepFilter::handleRename() {
 }
 
 void StepFilter::handleDelete() {
-    forSelected([](FilterItem* row) { row->remove(); });
+    ui_.forSelected<FilterItem>([](FilterItem* row) { row->remove(); });
 }
 
 void StepFilter::handleClear() {
-    forSelected([](FilterItem* row) { row->clear(); });
-}
-
-void StepFilter::forSelected(const std::function<void(FilterItem*)>& change) {
-    const auto rows = selectedRows();
-    if (rows.empty()) return;
-    // One sort at the end, not one per changed name.
-    ui_.list->setSortingEnabled(false);
-    for (auto* row : rows)
-        change(row);
-    ui_.list->setSortingEnabled(true);
-    updateSummary();
-    ui_.list->scrollToItem(rows.back());
+    ui_.forSelected<FilterItem>([](FilterItem* row) { row->clear(); });
 }
 
 bool StepFilter::filterNext() {

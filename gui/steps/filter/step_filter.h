@@ -4,17 +4,13 @@
 // shared marker records, and on leaving the step into the project's `translation`.
 // Next is refused while every marker is marked for deletion.
 
-#include <functional>
-
+#include "gui/items/marker_list_page.h"
 #include "gui/machine/step_state.h"
 #include "gui/machine/step_state_machine.h"
 #include "gui/model/concatenation.h"
 #include "gui/model/translation.h"
-#include "gui/steps/filter/filter_page.h"
 
 namespace loomset::gui {
-
-class FilterItem;
 
 class StepFilter : public StepState {
     Q_OBJECT
@@ -36,7 +32,7 @@ public:
     // Next passes while at least one marker is not marked for deletion; otherwise the user is told.
     bool filterNext();
 
-    const FilterPage& ui() const { return ui_; }
+    const MarkerListPage& ui() const { return ui_; }
 
 protected:
     QWidget* draw() override;
@@ -45,14 +41,10 @@ protected:
 
 private:
     void buildList();
-    void updateSummary();
     void showNothingLeft();
-    std::vector<FilterItem*> selectedRows() const;
-    // Applies `change` to every selected row, then updates the summary and shows the last one.
-    void forSelected(const std::function<void(FilterItem*)>& change);
     std::vector<std::shared_ptr<model::Charset>> rowCharsets() const;
 
-    FilterPage ui_;
+    MarkerListPage ui_;
 };
 
 }  // namespace loomset::gui

@@ -61,7 +61,7 @@ bool StepTrimSets::skipAll() {
 }
 
 bool StepTrimSets::skipWait() {
-    return editPage()->list->tag_get(QStringLiteral("trimmed")) == 0;
+    return editPage()->ui().list->tag_get(QStringLiteral("trimmed")) == 0;
 }
 
 bool StepTrimSets::filterNext(QEvent*) {

@@ -1,12 +1,5 @@
 #include "gui/steps/trim/step_trim_sets_edit.h"
 
-#include <QVBoxLayout>
-
-#include "common/widgets/push_button.h"
-#include "gui/items/info_label.h"
-#include "gui/items/list_panel.h"
-#include "gui/items/tree_widget.h"
-#include "gui/items/view_search_widget.h"
 #include "gui/machine/step_state_machine.h"
 #include "gui/model/project.h"
 #include "gui/steps/trim/step_trim_sets.h"
@@ -15,8 +8,6 @@
 namespace loomset::gui {
 
 namespace {
-
-const QString kTrimmed = QStringLiteral("trimmed");
 
 StepTrimSets* trimStep(const StepTrimSetsEdit* page) {
     return static_cast<StepTrimSets*>(page->step());
@@ -27,39 +18,28 @@ StepTrimSets* trimStep(const StepTrimSetsEdit* page) {
 StepTrimSetsEdit::StepTrimSetsEdit(StepTriState* step) : StepTriStateEdit(step) {}
 
 QWidget* StepTrimSetsEdit::draw() {
-    auto* layout = instructionPage(QStringLiteral(
-        "Select markers for trimming by double-clicking, or by highlighting them and then clicking "
-        "\"Trim\"."));
-    list = new TreeWidget;
-    list->setObjectName(QStringLiteral("trimList"));
-    list->setColumnCount(7, 2);
-    list->setIndentation(0);
-    list->setRootIsDecorated(false);
-    list->setHeaders({"Name", "Action", "Samples", "Nucleotides", "Missing", "Uniform", "Aligned"},
-                     {"Marker name", "Pending action", "Total number of sequences",
-                      "Total number of nucleotide characters", "Proportion of missing data",
-                      "Are all sequences of the same length?", "Were the sequences aligned with MAFFT?"});
-    trimAllButton = pushButton(QStringLiteral("Trim All"), QStringLiteral("trimAll"));
-    trimButton = pushButton(QStringLiteral("Trim"), QStringLiteral("trim"));
-    clearButton = pushButton(QStringLiteral("Clear"), QStringLiteral("clear"));
-    search = new ViewSearchWidget(list, stateMachine()->iconColors);
-    markers = infoLabel(QStringLiteral("Markers"), QStringLiteral("Total number of markers."),
-                        QStringLiteral("markers"));
-    selected = infoLabel(QStringLiteral("Selected"), QStringLiteral("Number of markers pending trimming."),
-                         QStringLiteral("selected"));
-    selected->setValue(0);
-    auto* frame = listPanel({trimAllButton, trimButton, clearButton}, search, list, {markers, selected});
-    frame->setObjectName(QStringLiteral("trimFrame"));
-    layout->addWidget(frame, 1);
-
-    connect(trimAllButton, &QPushButton::clicked, this, &StepTrimSetsEdit::handleTrimAll);
-    connect(trimButton, &QPushButton::clicked, this, &StepTrimSetsEdit::handleTrim);
-    connect(clearButton, &QPushButton::clicked, this, &StepTrimSetsEdit::handleClear);
+    auto* list = new TreeWidget;
+    setUpMarkerList(list, QStringLiteral("trimList"),
+                    {"Name", "Action", "Samples", "Nucleotides", "Missing", "Uniform", "Aligned"},
+                    {"Marker name", "Pending action", "Total number of sequences",
+                     "Total number of nucleotide characters", "Proportion of missing data",
+                     "Are all sequences of the same length?", "Were the sequences aligned with MAFFT?"});
+    ui_ = MarkerListPage::build(
+        {.instructions = QStringLiteral(
+             "Select markers for trimming by double-clicking, or by highlighting them and then clicking "
+             "\"Trim\"."),
+         .frameName = QStringLiteral("trimFrame"),
+         .buttons = {{{QStringLiteral("Trim All"), QStringLiteral("trimAll"), [this] { handleTrimAll(); }},
+                      {QStringLiteral("Trim"), QStringLiteral("trim"), [this] { handleTrim(); }},
+                      {QStringLiteral("Clear"), QStringLiteral("clear"), [this] { handleClear(); }}}},
+         .counts = {{QStringLiteral("Selected"), QStringLiteral("Number of markers pending trimming."),
+                     QStringLiteral("selected"), QStringLiteral("trimmed")}},
+         .owner = this},
+        list, stateMachine()->iconColors);
     connect(list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         if (auto* row = dynamic_cast<TrimItem*>(item)) handleActivated(row);
     });
-    connect(list, &TreeWidget::signalTagUpdate, this, &StepTrimSetsEdit::updateSummary);
-    return layout->parentWidget();
+    return ui_.page;
 }
 
 void StepTrimSetsEdit::onEntry(QEvent* event) {
@@ -72,69 +52,41 @@ void StepTrimSetsEdit::onEntry(QEvent* event) {
     // The "Aligned" column follows the align marks as they are now.
     for (auto* row : items())
         row->refresh();
-    updateSummary();
+    ui_.updateCounts();
 }
 
 void StepTrimSetsEdit::clear() {
-    list->clear();
-    markers->setValue();
-    updateSummary();
+    ui_.clear();
 }
 
 void StepTrimSetsEdit::buildList() {
     auto* step = trimStep(this);
-    list->clear();
-    // One sort at the end instead of one per row.
-    list->setSortingEnabled(false);
     const AlignedTest aligned = [step](const model::Charset& charset) { return step->isAligned(charset); };
-    for (const auto& [name, charset] : project().data.charsets())
-        if (charset->translation) new TrimItem(list, charset, aligned);
-    list->setSortingEnabled(true);
-    list->resizeColumnsToContents();
-    markers->setValue(QVariant::fromValue(qlonglong(list->topLevelItemCount())));
-    updateSummary();
+    ui_.rebuild([this, &aligned] {
+        for (const auto& [name, charset] : project().data.charsets())
+            if (charset->translation) new TrimItem(ui_.list, charset, aligned);
+    });
 }
 
 std::vector<TrimItem*> StepTrimSetsEdit::items() const {
-    std::vector<TrimItem*> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (auto* row = dynamic_cast<TrimItem*>(list->topLevelItem(i))) rows.push_back(row);
-    return rows;
-}
-
-void StepTrimSetsEdit::updateSummary() {
-    selected->setValue(list->tag_get(kTrimmed));
-}
-
-void StepTrimSetsEdit::markSelected(bool trimmed) {
-    TrimItem* last = nullptr;
-    for (auto* item : list->selectedItems()) {
-        if (auto* row = dynamic_cast<TrimItem*>(item)) {
-            row->mark(trimmed);
-            last = row;
-        }
-    }
-    updateSummary();
-    if (last) list->scrollToItem(last);
+    return ui_.rows<TrimItem>();
 }
 
 void StepTrimSetsEdit::handleTrimAll() {
-    list->selectAll();
-    markSelected(true);
+    ui_.list->selectAll();
+    handleTrim();
 }
 
 void StepTrimSetsEdit::handleTrim() {
-    markSelected(true);
+    ui_.forSelected<TrimItem>([](TrimItem* row) { row->mark(true); });
 }
 
 void StepTrimSetsEdit::handleClear() {
-    markSelected(false);
+    ui_.forSelected<TrimItem>([](TrimItem* row) { row->mark(false); });
 }
 
 void StepTrimSetsEdit::handleActivated(TrimItem* item) {
-    item->toggle();
-    updateSummary();
-    list->scrollToItem(item);
+    ui_.forRows(std::vector{item}, [](TrimItem* row) { row->toggle(); });
 }
 
 }  // namespace loomset::gui

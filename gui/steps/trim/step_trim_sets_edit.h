@@ -2,21 +2,14 @@
 // The edit page of the trim sets step: the kept markers, marked for trimming by
 // double-clicking or with "Trim", "Trim All" and "Clear".
 
-#include <functional>
 #include <vector>
 
+#include "gui/items/marker_list_page.h"
 #include "gui/machine/step_tri_sub_states.h"
-
-namespace loomset::widgets {
-class PushButton;
-}
 
 namespace loomset::gui {
 
-class InfoLabel;
-class TreeWidget;
 class TrimItem;
-class ViewSearchWidget;
 
 class StepTrimSetsEdit : public StepTriStateEdit {
     Q_OBJECT
@@ -36,13 +29,7 @@ public:
     void buildList();
     void clear() override;
 
-    TreeWidget* list = nullptr;
-    widgets::PushButton* trimAllButton = nullptr;
-    widgets::PushButton* trimButton = nullptr;
-    widgets::PushButton* clearButton = nullptr;
-    ViewSearchWidget* search = nullptr;
-    InfoLabel* markers = nullptr;
-    InfoLabel* selected = nullptr;
+    const MarkerListPage& ui() const { return ui_; }
     std::vector<TrimItem*> items() const;
 
 protected:
@@ -50,9 +37,7 @@ protected:
     void onEntry(QEvent* event) override;
 
 private:
-    void updateSummary();
-    // Marks or unmarks every selected row and shows the last one.
-    void markSelected(bool trimmed);
+    MarkerListPage ui_;
 };
 
 }  // namespace loomset::gui

@@ -57,7 +57,7 @@ TEST(WizardAlign, ExamplesAlignedWithFftNs1) {
         const QPoint at = list->visualItemRect(item).center();
         loomset::testing::gui_double_click(list->viewport(), at);
     }
-    EXPECT_EQ(sets->editPage()->ui().selected->value().toInt(), 2);
+    EXPECT_EQ(sets->editPage()->ui().count("selected")->value().toInt(), 2);
 
     ASSERT_TRUE(next(sets->done()));
     const QString log = sets->waitBar()->log()->toPlainText();

@@ -11,10 +11,10 @@
 #include "common/widgets/navigation_footer.h"
 #include "common/widgets/rich_radio_button.h"
 #include "common/widgets/text_edit_logger.h"
+#include "gui/items/marker_list_page.h"
 #include "gui/machine/step_state_machine.h"
 #include "gui/main/main_window.h"
 #include "gui/model/aligned.h"
-#include "gui/steps/align/align_page.h"
 #include "gui/steps/align/step_align_options.h"
 #include "gui/steps/align/step_align_sets.h"
 #include "gui/steps/align/step_align_sets_edit.h"
@@ -104,7 +104,7 @@ TEST_F(WizardAlignTrim, ANewAlignmentIsTrimmedAnewAndSkippingItRefusesTheRaggedM
     ASSERT_TRUE(press("next", alignOptions));
     alignOptions->button("fftns1")->click();
     ASSERT_TRUE(press("next", align->edit()));
-    align->editPage()->ui().alignAllButton->click();
+    align->editPage()->ui().button("alignAll")->click();
     ASSERT_TRUE(press("next", align->done()));
     EXPECT_EQ(alignDoneText(), "Successfully aligned 1 marker.");
     EXPECT_TRUE(model::is_aligned(*marker, align->skipped(), align->cache));
@@ -112,7 +112,7 @@ TEST_F(WizardAlignTrim, ANewAlignmentIsTrimmedAnewAndSkippingItRefusesTheRaggedM
     ASSERT_TRUE(press("next", trimOptions));
     trimOptions->gblocksButton->click();
     ASSERT_TRUE(press("next", trim->edit()));
-    trim->editPage()->trimAllButton->click();
+    trim->editPage()->ui().button("trimAll")->click();
     ASSERT_TRUE(press("next", trim->done()));
     EXPECT_TRUE(trimLog().contains("Starting trimming for 1 markers (0 already cached)..."))
         << trimLog().toStdString();

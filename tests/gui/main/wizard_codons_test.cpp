@@ -15,15 +15,15 @@
 
 #include "common/widgets/navigation_footer.h"
 #include "common/widgets/rich_radio_button.h"
+#include "gui/items/marker_list_page.h"
 #include "gui/machine/step_state_machine.h"
 #include "gui/main/main_window.h"
 #include "gui/model/aligned.h"
-#include "gui/steps/align/align_page.h"
 #include "gui/steps/align/step_align_options.h"
 #include "gui/steps/align/step_align_sets.h"
 #include "gui/steps/align/step_align_sets_edit.h"
 #include "gui/steps/codons/codon_item.h"
-#include "gui/steps/codons/codons_page.h"
+#include "gui/steps/codons/codon_list.h"
 #include "gui/steps/codons/step_codons.h"
 #include "gui/steps/filter/filter_item.h"
 #include "gui/steps/filter/step_filter.h"
@@ -63,7 +63,7 @@ TEST(WizardCodons, ExamplesToCodonsWithTheVertebrateMitochondrialCode) {
     auto* alignList = align->editPage()->ui().list;
     for (const char* name : {"COX1", "rag1"})
         alignList->findItems(name, Qt::MatchExactly).value(0)->setSelected(true);
-    align->editPage()->ui().alignButton->click();
+    align->editPage()->ui().button("align")->click();
     window.footer->button("next")->click();
     ASSERT_TRUE(
         gui_wait_until([&] { return window.machine->configuration().contains(align->done()); }, 60000));
@@ -76,7 +76,7 @@ TEST(WizardCodons, ExamplesToCodonsWithTheVertebrateMitochondrialCode) {
     ASSERT_TRUE(next(trimOptions));
     trimOptions->gblocksButton->click();
     ASSERT_TRUE(next(trim->edit()));
-    trim->editPage()->trimAllButton->click();
+    trim->editPage()->ui().button("trimAll")->click();
     ASSERT_TRUE(next(trim->done()));
     EXPECT_TRUE(trim->cache.cached("COI"));
     ASSERT_TRUE(next(codons->edit()));
@@ -104,7 +104,7 @@ TEST(WizardCodons, ExamplesToCodonsWithTheVertebrateMitochondrialCode) {
     ASSERT_TRUE(gui_wait_until([&] { return coi->text(2) == "SGC1"; }));
     EXPECT_EQ(coi->text(3), "+1");
 
-    auto* warning = codons->editPage()->ui().trimWarning;
+    auto* warning = codons->editPage()->trimWarning();
     EXPECT_TRUE(warning->isVisible());
     EXPECT_TRUE(warning->text().contains("COX1")) << warning->text().toStdString();
 

@@ -35,7 +35,7 @@
 #include "gui/machine/step_state_machine.h"
 #include "gui/main/main_window.h"
 #include "gui/steps/codons/codon_item.h"
-#include "gui/steps/codons/codons_page.h"
+#include "gui/steps/codons/codon_list.h"
 #include "gui/steps/codons/step_codons.h"
 #include "gui/steps/export/step_export.h"
 #include "gui/steps/export/step_export_edit.h"
@@ -316,7 +316,7 @@ TEST_F(WizardExport, ATrimmedMarkerIsExportedTrimmedUnlessTrimmingIsSkipped) {
     options->gblocksButton->click();
     next();
     ASSERT_TRUE(gui_wait_until([&] { return in(trim->edit()); }));
-    trim->editPage()->trimAllButton->click();
+    trim->editPage()->ui().button("trimAll")->click();
     next();
     ASSERT_TRUE(gui_wait_until([&] { return in(trim->done()); }, 30000));
     ASSERT_TRUE(trim->cache.cached("16S"));

@@ -32,7 +32,7 @@ TEST(WizardMarkers, FilesOfTheCommandLineReachTheMarkersPage) {
 
     ASSERT_TRUE(wizard.back(input));
     ASSERT_TRUE(wizard.next(filter));
-    EXPECT_EQ(filter->ui().renamed->value().toInt(), 1);
+    EXPECT_EQ(filter->ui().count("renamed")->value().toInt(), 1);
     EXPECT_EQ(filter->project().translation, (model::Translation{{"rag1", "RAG1"}}));
     wizard.window.onReject();
 }

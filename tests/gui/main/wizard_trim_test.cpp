@@ -37,7 +37,7 @@ TEST(WizardTrim, ExamplesTrimmedWithColsieveIntoTheCache) {
     next(options);
     options->gblocksButton->click();
     next(sets->edit());
-    sets->editPage()->trimAllButton->click();
+    sets->editPage()->ui().button("trimAll")->click();
     next(sets->done());
 
     const QString log = sets->waitPage()->log()->toPlainText();

@@ -199,7 +199,7 @@ TEST_F(AlignSteps, RowsToggleTheirMarkAndTheSummaryFollows) {
     toAlignSets("fftns1");
     ASSERT_EQ(list()->topLevelItemCount(), 2);
     EXPECT_EQ(sets->editPage()->ui().markers->value().toInt(), 2);
-    EXPECT_EQ(sets->editPage()->ui().selected->value().toInt(), 1);
+    EXPECT_EQ(sets->editPage()->ui().count("selected")->value().toInt(), 1);
     EXPECT_EQ(row("rag1")->text(1), "Align");
     EXPECT_EQ(list()->headerItem()->toolTip(0), "Marker name");
 
@@ -210,19 +210,19 @@ TEST_F(AlignSteps, RowsToggleTheirMarkAndTheSummaryFollows) {
     EXPECT_EQ(coi->text(1), "Align");
     EXPECT_TRUE(coi->font(0).bold());
     EXPECT_TRUE(marker("COI").aligned);
-    EXPECT_EQ(sets->editPage()->ui().selected->value().toInt(), 2);
+    EXPECT_EQ(sets->editPage()->ui().count("selected")->value().toInt(), 2);
     doubleClick(coi);
     EXPECT_EQ(coi->text(1), "-");
     EXPECT_FALSE(coi->font(0).bold());
-    EXPECT_EQ(sets->editPage()->ui().selected->value().toInt(), 1);
+    EXPECT_EQ(sets->editPage()->ui().count("selected")->value().toInt(), 1);
 
     // Clear unmarks the selected rows, Align All marks every row.
     list()->clearSelection();
     row("rag1")->setSelected(true);
-    sets->editPage()->ui().clearButton->click();
-    EXPECT_EQ(sets->editPage()->ui().selected->value().toInt(), 0);
-    sets->editPage()->ui().alignAllButton->click();
-    EXPECT_EQ(sets->editPage()->ui().selected->value().toInt(), 2);
+    sets->editPage()->ui().button("clear")->click();
+    EXPECT_EQ(sets->editPage()->ui().count("selected")->value().toInt(), 0);
+    sets->editPage()->ui().button("alignAll")->click();
+    EXPECT_EQ(sets->editPage()->ui().count("selected")->value().toInt(), 2);
     EXPECT_EQ(list()->selectedItems().size(), 2);
 
     // Marks survive a rebuild after the Markers page changed something.
@@ -232,7 +232,7 @@ TEST_F(AlignSteps, RowsToggleTheirMarkAndTheSummaryFollows) {
     go("next", options);
     go("next", sets->edit());
     EXPECT_EQ(row("COI")->text(0), "cox1");
-    EXPECT_EQ(sets->editPage()->ui().selected->value().toInt(), 2);
+    EXPECT_EQ(sets->editPage()->ui().count("selected")->value().toInt(), 2);
 }
 
 TEST_F(AlignSteps, NothingMarkedPassesOnWithoutWork) {

@@ -99,7 +99,7 @@ protected:
         for (const auto& name : names)
             row(name)->setSelected(true);
     }
-    int selected() const { return page()->ui().selected->value().toInt(); }
+    int selected() const { return page()->ui().count("selected")->value().toInt(); }
     QStringList cells(const std::string& name) const {
         QStringList texts;
         for (int column = 0; column < 5; ++column)
@@ -139,7 +139,7 @@ protected:
     }
     OptionsDialog* openDialog(const std::vector<std::string>& names) {
         select(names);
-        page()->ui().editButton->click();
+        page()->ui().button("edit")->click();
         auto* dialog = page()->dialog();
         EXPECT_TRUE(dialog && dialog->isVisible());
         EXPECT_TRUE(dialog && dialog->isModal());
@@ -178,23 +178,23 @@ TEST_F(CodonsStep, ListsTheKeptMarkersClearedAndSortedByName) {
     EXPECT_EQ(names, (QStringList{"16S", "COI", "rag1", "tyr"}));
     EXPECT_EQ(page()->ui().markers->value().toInt(), 4);
     EXPECT_EQ(page()->ui().markers->toolTip(), "Total number of markers.");
-    EXPECT_EQ(page()->ui().selected->toolTip(), "Number of markers selected for subsetting.");
+    EXPECT_EQ(page()->ui().count("selected")->toolTip(), "Number of markers selected for subsetting.");
     EXPECT_EQ(selected(), 0);
     EXPECT_EQ(cells("COI"), (QStringList{"COI", "-", "", "", ""}));
     EXPECT_FALSE(row("COI")->font(0).bold());
-    EXPECT_FALSE(page()->ui().trimWarning->isVisible());
+    EXPECT_FALSE(page()->trimWarning()->isVisible());
 }
 
 TEST_F(CodonsStep, ButtonsAndEnterSubsetAndClearRows) {
     select({"COI", "rag1"});
-    page()->ui().subsetButton->click();
+    page()->ui().button("subset")->click();
     EXPECT_EQ(cells("COI"), (QStringList{"COI", "Subset", "Unknown", "+1", "Default"}));
     EXPECT_TRUE(row("COI")->font(0).bold());
     EXPECT_TRUE(input->data.charsets().at("COI")->split) << "mirrored into the marker's record";
     EXPECT_EQ(selected(), 2);
 
     select({"rag1"});
-    page()->ui().clearButton->click();
+    page()->ui().button("clear")->click();
     EXPECT_EQ(cells("rag1"), (QStringList{"rag1", "-", "", "", ""}));
     EXPECT_FALSE(input->data.charsets().at("rag1")->split);
     EXPECT_EQ(selected(), 1);
@@ -210,7 +210,7 @@ TEST_F(CodonsStep, ButtonsAndEnterSubsetAndClearRows) {
 
     // Edit with nothing selected opens nothing.
     list()->clearSelection();
-    page()->ui().editButton->click();
+    page()->ui().button("edit")->click();
     EXPECT_EQ(page()->dialog(), nullptr);
 }
 
@@ -448,7 +448,7 @@ TEST_F(CodonsStep, WarnsWhenASubsetMarkerIsTrimmed) {
     EXPECT_TRUE(warning->text().contains("COX1, rag1")) << warning->text().toStdString();
 
     select({"COI", "rag1"});
-    page()->ui().clearButton->click();
+    page()->ui().button("clear")->click();
     EXPECT_FALSE(warning->isVisible());
 
     // Checked again on entry: the trim decision may have changed meanwhile.

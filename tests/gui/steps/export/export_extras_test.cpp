@@ -19,9 +19,9 @@
 
 #include "common/param/entry_widget.h"
 #include "common/widgets/navigation_footer.h"
+#include "gui/items/marker_list_page.h"
 #include "gui/machine/step_state_machine.h"
 #include "gui/main/main_window.h"
-#include "gui/steps/align/align_page.h"
 #include "gui/steps/align/step_align_options.h"
 #include "gui/steps/align/step_align_sets.h"
 #include "gui/steps/align/step_align_sets_edit.h"
@@ -31,7 +31,7 @@
 #include "gui/steps/export/step_export.h"
 #include "gui/steps/export/step_export_edit.h"
 #include "gui/steps/export/tree_options_dialog.h"
-#include "gui/steps/filter/filter_page.h"
+#include "gui/steps/filter/filter_list.h"
 #include "gui/steps/filter/step_filter.h"
 #include "support/dialog_seam_guard.h"
 #include "support/test_support.h"
@@ -514,7 +514,7 @@ TEST_F(ExportExtrasWizard, TreesOnlyWhileEveryKeptMarkerIsAlignedOrUniform) {
     walk(options, "back");
     options->button("fftns1")->click();
     walk(sets->edit());
-    sets->editPage()->ui().alignAllButton->click();
+    sets->editPage()->ui().button("alignAll")->click();
     // Not walk(): Next must not be pressed again on the done page.
     ASSERT_TRUE(gui_wait_until([&] { return wizard->window.footer->button("next")->isEnabled(); }));
     wizard->window.footer->button("next")->click();

@@ -90,8 +90,8 @@ protected:
         return names;
     }
     QString summary(InfoLabel* label) const { return label->value().toString(); }
-    int renamed() const { return filter->ui().renamed->value().toInt(); }
-    int deleted() const { return filter->ui().deleted->value().toInt(); }
+    int renamed() const { return filter->ui().count("renamed")->value().toInt(); }
+    int deleted() const { return filter->ui().count("deleted")->value().toInt(); }
     void select(const std::vector<std::string>& names) {
         list()->clearSelection();
         for (const auto& name : names)
@@ -168,8 +168,8 @@ TEST_F(FilterStep, ListsEveryMarkerOfEveryFileWithItsCounts) {
     EXPECT_EQ(renamed(), 0);
     EXPECT_EQ(deleted(), 0);
     EXPECT_EQ(filter->ui().markers->toolTip(), "Total number of markers.");
-    EXPECT_EQ(filter->ui().renamed->toolTip(), "Markers pending renaming.");
-    EXPECT_EQ(filter->ui().deleted->toolTip(), "Markers pending deletion.");
+    EXPECT_EQ(filter->ui().count("renamed")->toolTip(), "Markers pending renaming.");
+    EXPECT_EQ(filter->ui().count("deleted")->toolTip(), "Markers pending deletion.");
 }
 
 TEST_F(FilterStep, RowStatesShowInCellsFontsAndCounts) {
@@ -322,16 +322,16 @@ TEST_F(FilterStep, DeleteKeyOnThreeRowsAndUndoBringsThemBack) {
     // With nothing selected the buttons change nothing.
     row("COI")->rename("COX1");
     list()->clearSelection();
-    filter->ui().deleteButton->click();
-    filter->ui().clearButton->click();
+    filter->ui().button("delete")->click();
+    filter->ui().button("clear")->click();
     EXPECT_EQ(deleted(), 0);
     EXPECT_EQ(renamed(), 1);
     // The buttons act on the selection like the keys.
     select({"COI", "16S"});
-    filter->ui().deleteButton->click();
+    filter->ui().button("delete")->click();
     EXPECT_EQ(deleted(), 2);
     EXPECT_EQ(renamed(), 0);
-    filter->ui().clearButton->click();
+    filter->ui().button("clear")->click();
     EXPECT_EQ(deleted(), 0);
     EXPECT_EQ(row("COI")->text(0), "COI");
 }

@@ -64,13 +64,13 @@ protected:
         go("next", sets->edit());
     }
 
-    TreeWidget* list() const { return sets->editPage()->list; }
+    TreeWidget* list() const { return sets->editPage()->ui().list; }
     TrimItem* row(const std::string& name) const {
         for (auto* item : sets->editPage()->items())
             if (item->charset()->name == name) return item;
         return nullptr;
     }
-    int selected() const { return sets->editPage()->selected->value().toInt(); }
+    int selected() const { return sets->editPage()->ui().count("selected")->value().toInt(); }
     void doubleClick(const std::string& name) {
         // The list has its geometry only once the page's layout has run.
         ASSERT_TRUE(gui_wait_until([&] { return !list()->visualItemRect(row(name)).isEmpty(); }));
@@ -109,7 +109,7 @@ protected:
 TEST_F(TrimSetsStep, KeptMarkersListedAndMarkedByDoubleClickAndButtons) {
     EXPECT_EQ(sets->title(), "Trim Sequence Sites");
     ASSERT_EQ(list()->topLevelItemCount(), 3);
-    EXPECT_EQ(sets->editPage()->markers->value().toInt(), 3);
+    EXPECT_EQ(sets->editPage()->ui().markers->value().toInt(), 3);
     EXPECT_EQ(list()->columnCount(), 7);
     EXPECT_EQ(list()->headerItem()->text(6), "Aligned");
     EXPECT_EQ(list()->headerItem()->toolTip(6), "Were the sequences aligned with MAFFT?");
@@ -132,14 +132,14 @@ TEST_F(TrimSetsStep, KeptMarkersListedAndMarkedByDoubleClickAndButtons) {
     EXPECT_FALSE(coi->font(0).bold());
     EXPECT_EQ(selected(), 0);
 
-    sets->editPage()->trimAllButton->click();
+    sets->editPage()->ui().button("trimAll")->click();
     EXPECT_EQ(selected(), 3);
     list()->clearSelection();
     row("tiny")->setSelected(true);
-    sets->editPage()->clearButton->click();
+    sets->editPage()->ui().button("clear")->click();
     EXPECT_EQ(selected(), 2);
     EXPECT_FALSE(marker("tiny")->trimmed);
-    sets->editPage()->trimButton->click();
+    sets->editPage()->ui().button("trim")->click();
     EXPECT_EQ(selected(), 3);
 
     // Deleted on the Markers page: gone from the list on the next visit, its mark kept aside.
