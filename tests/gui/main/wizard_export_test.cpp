@@ -329,7 +329,8 @@ TEST_F(WizardExport, AChangedNameThatExistsIsReplacedOnlyAfterAYes) {
         EXPECT_EQ(seam.shown()[0].defaultSuffix, "fas");
         EXPECT_TRUE(seam.shown()[1].text.contains("\"run.fas\" already exists"))
             << seam.shown()[1].text.toStdString();
-        QTest::qWait(100);
+        // The page must stay: a short bounded wait for a navigation that must not come.
+        loomset::testing::gui_settle(100);
         EXPECT_TRUE(in(exporter->edit()));
         EXPECT_EQ(read_file(dir / "run.fas"), "keep me\n");
     }
@@ -364,7 +365,8 @@ TEST_F(WizardExport, ALoadedInputOrAnExistingFolderIsRefused) {
     next();
     ASSERT_TRUE(gui_wait_until([&] { return seam.shown().size() == 4u; }));
     EXPECT_EQ(seam.shown()[3].text, "Destination must be the name of a new directory");
-    QTest::qWait(100);
+    // The page must stay: a short bounded wait for a navigation that must not come.
+    loomset::testing::gui_settle(100);
     EXPECT_TRUE(in(exporter->edit()));
     EXPECT_EQ(entries(dir / "in"), (std::set<std::string>{"COI.fas", "16S.phy", "nuclear.zip"}));
 }
@@ -396,7 +398,8 @@ TEST_F(WizardExport, ADestinationInsideALoadedFolderIsRefusedAndBesideItExportsR
         const auto why = seam.shown()[1].informativeText;
         EXPECT_TRUE(why.contains("\"" + QString::fromStdString((dir / "markers").string()) + "\""))
             << why.toStdString();
-        QTest::qWait(100);
+        // The page must stay: a short bounded wait for a navigation that must not come.
+        loomset::testing::gui_settle(100);
         EXPECT_TRUE(in(exporter->edit()));
     }
     EXPECT_EQ(entries(dir / "markers"), (std::set<std::string>{"COI.fas", "nuclear"}));

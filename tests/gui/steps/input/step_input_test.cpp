@@ -144,7 +144,8 @@ TEST_F(InputPageTest, DroppedLinksThatAreNotLocalFilesAreNamedAndTheLocalOnesLoa
     drop(QList<QUrl>{QUrl("https://example.org/data/rag1.fas")});
     ASSERT_TRUE(gui_wait_until([&] { return seam.shown().size() == 2u; }));
     EXPECT_EQ(seam.shown()[1].informativeText, "https://example.org/data/rag1.fas");
-    QTest::qWait(100);
+    // Neither a load nor a dialog is to come: a short bounded wait for what must not start.
+    loomset::testing::gui_settle(100);
     EXPECT_FALSE(input()->isBusy());
     EXPECT_EQ(seam.shown().size(), 2u);
     EXPECT_EQ(loadOrder(), std::vector<std::string>{"a.fas"});
