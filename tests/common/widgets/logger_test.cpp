@@ -67,6 +67,7 @@ TEST_F(LoggerTest, ABurstFromAWorkerIsTakenInAFewInsertions) {
     std::thread worker([&log] {
         for (int i = 0; i < kLines; ++i) {
             log.append(QStringLiteral("line %1\n").arg(i));
+            // Spreads the burst over about 100 ms, as a run prints: pacing, not a wait.
             if (i % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });

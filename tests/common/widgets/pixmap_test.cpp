@@ -84,6 +84,7 @@ TEST_F(PixmapTest, SpinnerTurnsWithTheClockAndFreezesOnStop) {
     double a = spinner.angle();
     EXPECT_GE(a, 0.0);
     EXPECT_LT(a, 360.0);
+    // The angle follows the clock: the test measures the turn over a known time.
     QTest::qWait(100);
     double b = spinner.angle();
     // 100 ms is a twentieth of a turn: 18 degrees, modulo a full turn.
@@ -92,6 +93,7 @@ TEST_F(PixmapTest, SpinnerTurnsWithTheClockAndFreezesOnStop) {
     EXPECT_LE(turned, 120.0);
     spinner.stop();
     double frozen = spinner.angle();
+    // It must not move: a short bounded wait for a turn that must not come.
     QTest::qWait(50);
     EXPECT_EQ(spinner.angle(), frozen);
     EXPECT_FALSE(spinner.isSpinning());

@@ -58,6 +58,7 @@ TEST(ProgressPacerTest, ReportsFartherApartThanTheIntervalAllPass) {
     ProgressPacer pacer(into(sent), std::chrono::milliseconds(5));
     for (int i = 1; i <= 3; ++i) {
         pacer(i, 10, "marker");
+        // The pacer reads the clock: time itself must pass, there is no event to wait for.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(sent.size(), 3u);

@@ -126,9 +126,7 @@ public:
         return loomset::testing::gui_wait_until([&] { return in(state); }, ms);
     }
     // Lets every queued navigation be handled.
-    void settle() {
-        loomset::testing::gui_wait_until([] { return false; }, 50);
-    }
+    void settle() { loomset::testing::gui_settle(); }
 
     widgets::NavigationButton* button(const char* name) const { return footer->button(name); }
     bool enabled(const char* name) const { return button(name)->isVisible() && button(name)->isEnabled(); }

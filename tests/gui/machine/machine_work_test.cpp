@@ -39,7 +39,7 @@ protected:
 QVariant untilCancelled(WorkStep&) {
     for (;;) {
         WorkerThread::check();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the work itself, not a wait
     }
 }
 
@@ -128,6 +128,8 @@ TEST_F(Work, WorkThatIgnoresTheCancelIsForcedDownAfterTheTimeOut) {
     std::atomic<bool> release{false};
     work->worker->timeout = 200;
     work->body = [&release](WorkStep&) {
+        // Polls rather than waits on the flag: the sleep is a cancellation point, which the
+        // forced stop needs to end the thread.
         while (!release)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return QVariant();

@@ -16,32 +16,24 @@
 #include "gui/steps/input/step_input.h"
 #include "support/dialog_seam_guard.h"
 #include "support/test_support.h"
+#include "tests/gui/support/wizard_test.h"
 
 namespace loomset::gui::testing {
 namespace {
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public WizardTest {
 protected:
-    void SetUp() override {
-        window = std::make_unique<Main>();
-        window->show();
-        ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return window->machine->isRunning(); }));
-    }
-    bool enabled(const char* name) const {
-        auto* b = window->footer->button(name);
-        return b->isVisible() && b->isEnabled();
-    }
-    bool hidden(const char* name) const { return !window->footer->button(name)->isVisible(); }
+    void SetUp() override { open({}); }
+    bool enabled(const char* name) const { return button(name)->isVisible() && button(name)->isEnabled(); }
+    bool hidden(const char* name) const { return !button(name)->isVisible(); }
     QLabel* label(const char* name) const { return window->header->findChild<QLabel*>(name); }
-
-    std::unique_ptr<Main> window;
 };
 
 TEST_F(MainWindow, OpensOnTheAboutPageWithTheToolBanner) {
     EXPECT_EQ(window->windowTitle(), "Loomset");
     EXPECT_EQ(window->title(), "Loomset");
-    auto* about = window->machine->states.at("about");
-    EXPECT_TRUE(window->machine->configuration().contains(about));
+    auto* about = step("about");
+    EXPECT_TRUE(in(about));
     EXPECT_EQ(window->body->currentWidget(), about->widget);
     EXPECT_TRUE(about->widget->findChild<QLabel*>("about")->text().contains("Loomset"));
     EXPECT_FALSE(about->widget->findChild<QLabel*>("cite")->text().isEmpty());
@@ -105,57 +97,50 @@ TEST_F(MainWindow, ClosingAsksAndNoLeavesRunningWorkAlone) {
 TEST_F(MainWindow, ExitOnTheLastStepAsksAndNoKeepsTheWizardGoing) {
     // Exit reaches the final state from the last step, the Done page after an export. The
     // Markers step lets Next pass only with a marker to keep: load one first.
-    auto* input = static_cast<StepInput*>(window->machine->states.at("input"));
-    window->machine->navigate(NavigateAction::Next);
-    ASSERT_TRUE(
-        loomset::testing::gui_wait_until([&] { return window->machine->configuration().contains(input); }));
+    auto* input = step<StepInput>("input");
+    machine()->navigate(NavigateAction::Next);
+    ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return in(input); }));
     QSignalSpy loaded(input, &StepInput::signalDone);
-    const auto examples =
-        std::filesystem::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
-    input->handleAdd({QString::fromStdString((examples / "COI.fas").string())});
+    input->handleAdd({QString::fromStdString((examples_dir() / "COI.fas").string())});
     ASSERT_TRUE(loaded.wait(20000));
-    loomset::testing::DialogSeamGuard seam;
-    loomset::testing::TempDir dir;
+    DialogSeamGuard seam;
     // The destination the export asks for on the way.
     seam.fileName(QString::fromStdString((dir.path() / "exit.nex").string()));
-    auto* last = window->machine->steps.back();
+    auto* last = machine()->steps.back();
     ASSERT_TRUE(loomset::testing::gui_wait_until(
         [&] {
-            if (window->machine->configuration().contains(last)) return true;
+            if (in(last)) return true;
             // As a user presses Next: only while the button is there to press.
-            auto* next = window->footer->button("next");
-            if (next->isVisible() && next->isEnabled()) window->machine->navigate(NavigateAction::Next);
+            if (enabled("next")) machine()->navigate(NavigateAction::Next);
             return false;
         },
         30000));
     ASSERT_TRUE(std::filesystem::exists(dir.path() / "exit.nex"));
     const auto before = seam.shown().size();
-    QSignalSpy finished(window->machine, &QStateMachine::finished);
+    QSignalSpy finished(machine(), &QStateMachine::finished);
     seam.answer(QMessageBox::No);
-    window->machine->navigate(NavigateAction::Exit);
+    machine()->navigate(NavigateAction::Exit);
     ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return seam.shown().size() == before + 1; }));
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(seam.shown().back().text, "Are you sure you want to quit?");
     // Declined: the window stays and the machine runs again on the step it left.
-    ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return window->machine->isRunning(); }));
+    ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return machine()->isRunning(); }));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->machine->configuration().contains(last));
+    EXPECT_TRUE(in(last));
 
     seam.answer(QMessageBox::Yes);
-    window->machine->navigate(NavigateAction::Exit);
+    machine()->navigate(NavigateAction::Exit);
     ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return !window->isVisible(); }));
     EXPECT_EQ(seam.shown().size(), before + 2);
 }
 
-TEST(MainWindowFiles, PathsOpenTheFilesPage) {
-    const auto examples =
-        std::filesystem::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
-    Main window({QString::fromStdString((examples / "COI.fas").string())});
-    window.show();
-    ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return window.machine->isRunning(); }));
-    EXPECT_TRUE(window.machine->configuration().contains(window.machine->states.at("input")));
-    EXPECT_FALSE(window.machine->configuration().contains(window.machine->states.at("about")));
-    window.onReject();
+using MainWindowFiles = WizardTest;
+
+TEST_F(MainWindowFiles, PathsOpenTheFilesPage) {
+    ASSERT_NO_FATAL_FAILURE(open({"COI.fas"}));
+    EXPECT_TRUE(in(step("input")));
+    EXPECT_FALSE(in(step("about")));
+    EXPECT_EQ(currentStep(), step("input"));
 }
 
 }  // namespace

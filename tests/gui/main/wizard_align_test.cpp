@@ -23,8 +23,8 @@
 #include "gui/steps/wait/step_wait_bar.h"
 #include "support/test_support.h"
 #include "tests/engines/alnbridge/random_alignment.h"
-#include "tests/gui/support/example_wizard.h"
 #include "tests/gui/support/gui_app.h"
+#include "tests/gui/support/wizard_test.h"
 
 namespace loomset::gui::testing {
 namespace {
@@ -32,22 +32,22 @@ namespace {
 namespace fs = std::filesystem;
 using loomset::testing::gui_wait_until;
 
-TEST(WizardAlign, ExamplesAlignedWithFftNs1) {
-    ExampleWizard wizard;
-    ASSERT_TRUE(wizard.loaded);
-    auto& window = wizard.window;
-    auto* machine = window.machine;
-    auto* input = wizard.step<StepInput>("input");
-    auto* options = wizard.step<StepAlignOptions>("align_options");
-    auto* sets = wizard.step<StepAlignSets>("align_sets");
-    auto next = [&](QAbstractState* to) { return wizard.next(to, 60000); };
-    ASSERT_TRUE(next(machine->states.at("filter")));
-    ASSERT_TRUE(next(options));
-    options->button("fftns1")->click();
-    ASSERT_TRUE(next(sets->edit()));
+class WizardAlign : public WizardTest {
+protected:
+    void SetUp() override { open(); }
+};
 
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+TEST_F(WizardAlign, ExamplesAlignedWithFftNs1) {
+    auto* input = step<StepInput>("input");
+    auto* options = step<StepAlignOptions>("align_options");
+    auto* sets = step<StepAlignSets>("align_sets");
+    ASSERT_TRUE(next(step("filter"), 60000));
+    ASSERT_TRUE(next(options, 60000));
+    options->button("fftns1")->click();
+    ASSERT_TRUE(next(sets->edit(), 60000));
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     auto* list = sets->editPage()->ui().list;
     ASSERT_EQ(list->topLevelItemCount(), 4);
     for (const char* name : {"COI", "rag1"}) {
@@ -59,7 +59,7 @@ TEST(WizardAlign, ExamplesAlignedWithFftNs1) {
     }
     EXPECT_EQ(sets->editPage()->ui().count("selected")->value().toInt(), 2);
 
-    ASSERT_TRUE(next(sets->done()));
+    ASSERT_TRUE(next(sets->done(), 60000));
     const QString log = sets->waitBar()->log()->toPlainText();
     EXPECT_EQ(sets->waitBar()->progress()->label()->text(), "Successfully aligned 2 markers.");
     EXPECT_TRUE(log.contains("Aligned rag1")) << log.toStdString();
@@ -78,7 +78,6 @@ TEST(WizardAlign, ExamplesAlignedWithFftNs1) {
             EXPECT_EQ(r.sequence.size(), records[0].sequence.size()) << name << " " << r.name;
     }
     EXPECT_FALSE(model::is_aligned(*charsets.at("16S"), sets->skipped(), sets->cache));
-    window.onReject();
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "support/dialog_seam_guard.h"
 #include "support/test_support.h"
 #include "tests/gui/support/gui_app.h"
+#include "tests/gui/support/wizard_test.h"
 
 namespace loomset::gui::testing {
 namespace {
@@ -50,45 +51,28 @@ std::string raggedFasta() {
     return fasta;
 }
 
-class WizardAlignTrim : public ::testing::Test {
+class WizardAlignTrim : public WizardTest {
 protected:
     void SetUp() override {
-        loomset::testing::gui_app();
-        const auto path = dir_.write("ragged.fas", raggedFasta());
-        window_ = std::make_unique<Main>(QStringList{QString::fromStdString(path.string())});
-        machine = window_->machine;
-        input = static_cast<StepInput*>(machine->states.at("input"));
-        alignOptions = static_cast<StepAlignOptions*>(machine->states.at("align_options"));
-        align = static_cast<StepAlignSets*>(machine->states.at("align_sets"));
-        trimOptions = static_cast<StepTrimOptions*>(machine->states.at("trim_options"));
-        trim = static_cast<StepTrimSets*>(machine->states.at("trim_sets"));
-        QSignalSpy loaded(input, &StepInput::signalDone);
-        window_->show();
-        ASSERT_TRUE(loaded.wait(20000));
+        dir.write("ragged.fas", raggedFasta());
+        ASSERT_NO_FATAL_FAILURE(open({"ragged.fas"}, dir.path()));
+        input = step<StepInput>("input");
+        alignOptions = step<StepAlignOptions>("align_options");
+        align = step<StepAlignSets>("align_sets");
+        trimOptions = step<StepTrimOptions>("trim_options");
+        trim = step<StepTrimSets>("trim_sets");
     }
-    void TearDown() override { window_->onReject(); }
 
-    bool in(QAbstractState* state) const { return machine->configuration().contains(state); }
-    bool press(const char* button, QAbstractState* to) {
-        if (!gui_wait_until([&] { return window_->footer->button(button)->isEnabled(); })) return false;
-        window_->footer->button(button)->click();
-        return gui_wait_until([&] { return in(to); }, 60000);
-    }
+    // The work runs the real MAFFT: a page may take a while to come.
+    bool next(QAbstractState* to) { return WizardTest::next(to, 60000); }
     // From the trim step's done page back to the align options page.
     bool backToAlignOptions() {
-        for (int i = 0; i < 8 && !in(alignOptions); ++i) {
-            if (!gui_wait_until([&] { return window_->footer->button("back")->isEnabled(); })) return false;
-            window_->footer->button("back")->click();
-            QCoreApplication::processEvents();
-        }
-        return gui_wait_until([&] { return in(alignOptions); });
+        walkTo(alignOptions, NavigateAction::Back);
+        return in(alignOptions);
     }
-    QString trimLog() const { return trim->waitPage()->log()->toPlainText(); }
-    QString alignDoneText() const { return align->waitBar()->progress()->label()->text(); }
+    QString trimLog() const { return log_text(trim->waitPage()); }
+    QString alignDoneText() const { return progress_text(align->waitBar()); }
 
-    loomset::testing::TempDir dir_;
-    std::unique_ptr<Main> window_;
-    StepStateMachine* machine = nullptr;
     StepInput* input = nullptr;
     StepAlignOptions* alignOptions = nullptr;
     StepAlignSets* align = nullptr;
@@ -100,20 +84,20 @@ TEST_F(WizardAlignTrim, ANewAlignmentIsTrimmedAnewAndSkippingItRefusesTheRaggedM
     const auto marker = input->data.charsets().at("ragged");
     ASSERT_EQ(marker->uniform, "No");
 
-    ASSERT_TRUE(press("next", machine->states.at("filter")));
-    ASSERT_TRUE(press("next", alignOptions));
+    ASSERT_TRUE(next(step("filter")));
+    ASSERT_TRUE(next(alignOptions));
     alignOptions->button("fftns1")->click();
-    ASSERT_TRUE(press("next", align->edit()));
+    ASSERT_TRUE(next(align->edit()));
     align->editPage()->ui().button("alignAll")->click();
-    ASSERT_TRUE(press("next", align->done()));
+    ASSERT_TRUE(next(align->done()));
     EXPECT_EQ(alignDoneText(), "Successfully aligned 1 marker.");
     EXPECT_TRUE(model::is_aligned(*marker, align->skipped(), align->cache));
 
-    ASSERT_TRUE(press("next", trimOptions));
+    ASSERT_TRUE(next(trimOptions));
     trimOptions->gblocksButton->click();
-    ASSERT_TRUE(press("next", trim->edit()));
+    ASSERT_TRUE(next(trim->edit()));
     trim->editPage()->ui().button("trimAll")->click();
-    ASSERT_TRUE(press("next", trim->done()));
+    ASSERT_TRUE(next(trim->done()));
     EXPECT_TRUE(trimLog().contains("Starting trimming for 1 markers (0 already cached)..."))
         << trimLog().toStdString();
     EXPECT_TRUE(trim->cache.cached("ragged"));
@@ -121,13 +105,13 @@ TEST_F(WizardAlignTrim, ANewAlignmentIsTrimmedAnewAndSkippingItRefusesTheRaggedM
     // Another strategy: the marker is aligned again, and trimming does not reuse its old result.
     ASSERT_TRUE(backToAlignOptions());
     alignOptions->button("ginsi")->click();
-    ASSERT_TRUE(press("next", align->edit()));
-    ASSERT_TRUE(press("next", align->done()));
+    ASSERT_TRUE(next(align->edit()));
+    ASSERT_TRUE(next(align->done()));
     EXPECT_EQ(alignDoneText(), "Successfully aligned 1 marker.");
-    ASSERT_TRUE(press("next", trimOptions));
-    ASSERT_TRUE(press("next", trim->edit()));
+    ASSERT_TRUE(next(trimOptions));
+    ASSERT_TRUE(next(trim->edit()));
     EXPECT_FALSE(trim->cache.cached("ragged"));
-    ASSERT_TRUE(press("next", trim->done()));
+    ASSERT_TRUE(next(trim->done()));
     EXPECT_TRUE(trimLog().contains("Starting trimming for 1 markers (0 already cached)..."))
         << trimLog().toStdString();
     const auto trimmed = loomset::testing::read_file(trim->cache.path("ragged"));
@@ -135,15 +119,15 @@ TEST_F(WizardAlignTrim, ANewAlignmentIsTrimmedAnewAndSkippingItRefusesTheRaggedM
 
     // Skipping the alignment: the marks stay, but the ragged marker has no aligned form now.
     ASSERT_TRUE(backToAlignOptions());
-    window_->findChild<QAbstractButton*>("skipAlignment")->click();
-    ASSERT_TRUE(press("next", trimOptions));
+    window->findChild<QAbstractButton*>("skipAlignment")->click();
+    ASSERT_TRUE(next(trimOptions));
     EXPECT_TRUE(marker->aligned);
     EXPECT_FALSE(model::is_aligned(*marker, align->skipped(), align->cache));
-    ASSERT_TRUE(press("next", trim->edit()));
+    ASSERT_TRUE(next(trim->edit()));
     {
         loomset::testing::DialogSeamGuard seam;
         seam.answer(QMessageBox::Ok);
-        window_->footer->button("next")->click();
+        button("next")->click();
         ASSERT_TRUE(gui_wait_until([&] { return !seam.shown().empty(); }));
         EXPECT_EQ(seam.shown().back().text,
                   "Cannot trim markers that are not \nof uniform length or aligned.");

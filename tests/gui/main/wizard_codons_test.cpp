@@ -31,8 +31,8 @@
 #include "gui/steps/trim/step_trim_options.h"
 #include "gui/steps/trim/step_trim_sets.h"
 #include "gui/steps/trim/step_trim_sets_edit.h"
-#include "tests/gui/support/example_wizard.h"
 #include "tests/gui/support/gui_app.h"
+#include "tests/gui/support/wizard_test.h"
 
 namespace loomset::gui::testing {
 namespace {
@@ -40,14 +40,15 @@ namespace {
 namespace fs = std::filesystem;
 using loomset::testing::gui_wait_until;
 
-TEST(WizardCodons, ExamplesToCodonsWithTheVertebrateMitochondrialCode) {
-    ExampleWizard wizard;
-    ASSERT_TRUE(wizard.loaded);
-    auto& window = wizard.window;
-    auto* input = wizard.step<StepInput>("input");
-    auto* filter = wizard.step<StepFilter>("filter");
-    auto* codons = wizard.step<StepCodons>("codons");
-    auto next = [&](QAbstractState* to) { return wizard.next(to); };
+class WizardCodons : public WizardTest {
+protected:
+    void SetUp() override { open(); }
+};
+
+TEST_F(WizardCodons, ExamplesToCodonsWithTheVertebrateMitochondrialCode) {
+    auto* input = step<StepInput>("input");
+    auto* filter = step<StepFilter>("filter");
+    auto* codons = step<StepCodons>("codons");
     ASSERT_TRUE(next(filter));
     // Renamed on the way: the choice still reaches the export under the name as read.
     auto* coiMarker =
@@ -55,8 +56,8 @@ TEST(WizardCodons, ExamplesToCodonsWithTheVertebrateMitochondrialCode) {
     ASSERT_TRUE(coiMarker);
     coiMarker->rename("COX1");
 
-    auto* alignOptions = static_cast<StepAlignOptions*>(window.machine->states.at("align_options"));
-    auto* align = static_cast<StepAlignSets*>(window.machine->states.at("align_sets"));
+    auto* alignOptions = step<StepAlignOptions>("align_options");
+    auto* align = step<StepAlignSets>("align_sets");
     ASSERT_TRUE(next(alignOptions));
     alignOptions->button("ginsi")->click();
     ASSERT_TRUE(next(align->edit()));
@@ -64,15 +65,14 @@ TEST(WizardCodons, ExamplesToCodonsWithTheVertebrateMitochondrialCode) {
     for (const char* name : {"COX1", "rag1"})
         alignList->findItems(name, Qt::MatchExactly).value(0)->setSelected(true);
     align->editPage()->ui().button("align")->click();
-    window.footer->button("next")->click();
-    ASSERT_TRUE(
-        gui_wait_until([&] { return window.machine->configuration().contains(align->done()); }, 60000));
+    button("next")->click();
+    ASSERT_TRUE(gui_wait_until([&] { return in(align->done()); }, 60000));
     for (const char* name : {"COI", "rag1"})
         EXPECT_TRUE(model::is_aligned(*input->data.charsets().at(name), align->skipped(), align->cache))
             << name;
 
-    auto* trimOptions = static_cast<StepTrimOptions*>(window.machine->states.at("trim_options"));
-    auto* trim = static_cast<StepTrimSets*>(window.machine->states.at("trim_sets"));
+    auto* trimOptions = step<StepTrimOptions>("trim_options");
+    auto* trim = step<StepTrimSets>("trim_sets");
     ASSERT_TRUE(next(trimOptions));
     trimOptions->gblocksButton->click();
     ASSERT_TRUE(next(trim->edit()));
@@ -84,8 +84,8 @@ TEST(WizardCodons, ExamplesToCodonsWithTheVertebrateMitochondrialCode) {
     auto* list = codons->editPage()->ui().list;
     auto* coi = dynamic_cast<CodonItem*>(list->findItems("COX1", Qt::MatchExactly).value(0));
     ASSERT_TRUE(coi);
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     const auto doubleClickCode = [&] {
         loomset::testing::gui_double_click(list->viewport(),
                                            list->visualRect(list->indexFromItem(coi, 2)).center());
@@ -109,13 +109,12 @@ TEST(WizardCodons, ExamplesToCodonsWithTheVertebrateMitochondrialCode) {
     EXPECT_TRUE(warning->text().contains("COX1")) << warning->text().toStdString();
 
     // The last step so far: Next gathers the choices and has nowhere further to go.
-    window.footer->button("next")->click();
+    button("next")->click();
     ASSERT_TRUE(gui_wait_until([&] { return !codons->metas.empty(); }));
     EXPECT_EQ(
         codons->metas,
         (model::CodonMetas{{"COI", {GeneticCode(2), ReadingFrame::P1, {"**_1st", "**_2nd", "**_3rd"}}}}));
     EXPECT_TRUE(input->data.charsets().at("COI")->split);
-    window.onReject();
 }
 
 }  // namespace

@@ -55,8 +55,8 @@
 #include "library/writers/writer_registry.h"
 #include "support/dialog_seam_guard.h"
 #include "support/test_support.h"
-#include "tests/gui/support/example_wizard.h"
 #include "tests/gui/support/gui_app.h"
+#include "tests/gui/support/wizard_test.h"
 
 namespace loomset::gui::testing {
 namespace {
@@ -65,7 +65,6 @@ namespace fs = std::filesystem;
 using loomset::testing::entries;
 using loomset::testing::gui_wait_until;
 using loomset::testing::read_file;
-using loomset::testing::TempDir;
 using loomset::testing::write_file;
 using model::FileCompression;
 using model::FileScheme;
@@ -103,60 +102,31 @@ std::map<std::string, std::string> output_files(const fs::path& path) {
     return files;
 }
 
-class WizardExport : public ::testing::Test {
+class WizardExport : public WizardTest {
 protected:
-    void SetUp() override { open({"COI.fas", "16S.phy", "nuclear.zip"}); }
-    void TearDown() override {
-        if (window) window->onReject();
+    void SetUp() override { open(); }
+    void open(const std::vector<std::string>& names = example_names(),
+              const fs::path& folder = examples_dir()) {
+        ASSERT_NO_FATAL_FAILURE(WizardTest::open(names, folder));
+        input = step<StepInput>("input");
+        exporter = step<StepExport>("export");
     }
-
-    void open(const std::vector<std::string>& names, const fs::path& folder = examples_dir()) {
-        QStringList paths;
-        for (const auto& name : names)
-            paths << QString::fromStdString((folder / name).string());
-        window = std::make_unique<Main>(paths);
-        input = static_cast<StepInput*>(window->machine->states.at("input"));
-        step = static_cast<StepExport*>(window->machine->states.at("export"));
-        QSignalSpy loaded(input, &StepInput::signalDone);
-        window->show();
-        ASSERT_TRUE(loaded.wait(20000));
-    }
-    bool in(QAbstractState* state) const { return window->machine->configuration().contains(state); }
-    void next() {
-        ASSERT_TRUE(gui_wait_until([&] { return window->footer->button("next")->isEnabled(); }));
-        window->footer->button("next")->click();
-    }
-    // Next (or Back) until `to` shows, one page at a time.
-    void walkTo(QAbstractState* to, NavigateAction action = NavigateAction::Next) {
-        for (int i = 0; i < 12 && !in(to); ++i) {
-            const auto before = window->machine->configuration();
-            if (action == NavigateAction::Next)
-                next();
-            else
-                window->machine->navigate(action);
-            gui_wait_until([&] { return window->machine->configuration() != before; }, 5000);
-        }
-        ASSERT_TRUE(in(to));
-    }
-    void toExport() { walkTo(step->edit()); }
+    void toExport() { walkTo(exporter->edit()); }
     void choose(FileScheme scheme, FileCompression compression = FileCompression::Uncompressed) {
-        auto* page = step->editPage();
+        auto* page = exporter->editPage();
         page->scheme->setCurrentIndex(page->scheme->findData(static_cast<int>(scheme)));
         page->compression->setCurrentIndex(page->compression->findData(static_cast<int>(compression)));
     }
     // Export with `name` as the dialog's answer; true once the run has ended (done or fail).
     // A finished export passes through its done page straight on to the Done step.
-    QAbstractState* doneStep() const { return window->machine->states.at(QStringLiteral("done")); }
-    bool exportTo(loomset::testing::DialogSeamGuard& seam, const fs::path& name) {
+    bool exportTo(DialogSeamGuard& seam, const fs::path& name) {
         seam.fileName(QString::fromStdString(name.string()));
         next();
-        return gui_wait_until([&] { return in(doneStep()) || in(step->fail()); }, 30000);
+        return gui_wait_until([&] { return in(doneStep()) || in(exporter->fail()); }, 30000);
     }
 
-    TempDir dir;
-    std::unique_ptr<Main> window;
     StepInput* input = nullptr;
-    StepExport* step = nullptr;
+    StepExport* exporter = nullptr;
 };
 
 // --- Every scheme against loomset-convert ---
@@ -172,7 +142,7 @@ class WizardExportSchemes : public WizardExport, public ::testing::WithParamInte
 
 // The markers of the examples in the wizard's order, as one zip of FASTA files that
 // loomset-convert reads in that same order.
-fs::path convertSource(const TempDir& dir) {
+fs::path convertSource(const loomset::testing::TempDir& dir) {
     std::vector<GeneSeries> genes;
     for (const char* name : {"COI.fas", "16S.phy", "nuclear.zip"})
         for (auto& gene : read_from_path(examples_dir() / name))
@@ -193,19 +163,19 @@ TEST_P(WizardExportSchemes, WritesWhatLoomsetConvertWrites) {
     const auto& c = GetParam();
     const auto& info = model::scheme_info(c.scheme);
     ASSERT_NO_FATAL_FAILURE(toExport());
-    EXPECT_EQ(window->footer->button("next")->text(), "&Export");
+    EXPECT_EQ(button("next")->text(), "&Export");
     choose(c.scheme, c.compression);
-    EXPECT_EQ(step->editPage()->writer->format(), info.format);
+    EXPECT_EQ(exporter->editPage()->writer->format(), info.format);
     fs::create_directory(dir / "gui");
     fs::create_directory(dir / "cli");
-    loomset::testing::DialogSeamGuard seam;
+    DialogSeamGuard seam;
     ASSERT_TRUE(exportTo(seam, dir / "gui" / "out"));
-    ASSERT_TRUE(in(doneStep())) << step->waitPage()->progress()->label()->text().toStdString();
+    ASSERT_TRUE(in(doneStep())) << exporter->waitPage()->progress()->label()->text().toStdString();
     ASSERT_EQ(seam.shown().size(), 1u);
     const auto& dialog = seam.shown()[0];
     EXPECT_EQ(dialog.title, window->title() + " - Export");
     EXPECT_EQ(dialog.filter.toStdString(),
-              model::dialog_filter(info.text, step->editPage()->writer->type(), info.format));
+              model::dialog_filter(info.text, exporter->editPage()->writer->type(), info.format));
     // The initial name: the base name of several inputs and the time stamp.
     EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(QDir::currentPath()) +
                                    "/sequences_\\d{8}T\\d{6}$")
@@ -213,11 +183,11 @@ TEST_P(WizardExportSchemes, WritesWhatLoomsetConvertWrites) {
                     .hasMatch())
         << dialog.directory.toStdString();
 
-    const auto extension = std::string(get_extension(step->editPage()->writer->type(), info.format));
+    const auto extension = std::string(get_extension(exporter->editPage()->writer->type(), info.format));
     const auto written = dir / "gui" / ("out" + extension);
-    EXPECT_EQ(step->result().target, written);
-    EXPECT_EQ(step->result().seqs, 4);
-    EXPECT_TRUE(step->result().dropped.empty());
+    EXPECT_EQ(exporter->result().target, written);
+    EXPECT_EQ(exporter->result().seqs, 4);
+    EXPECT_TRUE(exporter->result().dropped.empty());
     EXPECT_EQ(entries(dir / "gui"), std::set<std::string>{"out" + extension});
 
     QProcess convert;
@@ -251,8 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
 // --- What the earlier pages decided ---
 
 TEST_F(WizardExport, RenamedDeletedAndCodonSettingsReachTheNexusFile) {
-    auto* filter = static_cast<StepFilter*>(window->machine->states.at("filter"));
-    auto* codons = static_cast<StepCodons*>(window->machine->states.at("codons"));
+    auto* filter = static_cast<StepFilter*>(step("filter"));
+    auto* codons = step<StepCodons>("codons");
     next();
     ASSERT_TRUE(gui_wait_until([&] { return in(filter); }));
     auto* coi = static_cast<FilterItem*>(filter->ui().list->findItems("COI", Qt::MatchExactly).value(0));
@@ -269,10 +239,10 @@ TEST_F(WizardExport, RenamedDeletedAndCodonSettingsReachTheNexusFile) {
     row->setCode(GeneticCode(2));
     row->setFrame(ReadingFrame::P1);
     ASSERT_NO_FATAL_FAILURE(toExport());
-    loomset::testing::DialogSeamGuard seam;
+    DialogSeamGuard seam;
     ASSERT_TRUE(exportTo(seam, dir / "run.nex"));
     ASSERT_TRUE(in(doneStep()));
-    EXPECT_EQ(step->result().seqs, 3);
+    EXPECT_EQ(exporter->result().seqs, 3);
     const std::string nexus = read_file(dir / "run.nex");
     EXPECT_NE(nexus.find("COX1"), std::string::npos);
     EXPECT_EQ(nexus.find("16S"), std::string::npos);
@@ -284,7 +254,6 @@ TEST_F(WizardExport, RenamedDeletedAndCodonSettingsReachTheNexusFile) {
 }
 
 TEST_F(WizardExport, ASampleSpelledTwoWaysAndRenamedOnTheFilesPageIsOneRow) {
-    window->onReject();
     dir.write("in/COI.fas", ">Bufo_bufo\nACGT\n>Rana\nACGA\n");
     dir.write("in/16S.fas", ">Bufo bufo\nGGCC\n>Rana\nGGCA\n");
     ASSERT_NO_FATAL_FAILURE(open({"COI.fas", "16S.fas"}, dir / "in"));
@@ -302,16 +271,16 @@ TEST_F(WizardExport, ASampleSpelledTwoWaysAndRenamedOnTheFilesPageIsOneRow) {
 
     ASSERT_NO_FATAL_FAILURE(toExport());
     choose(FileScheme::ConcatFasta);
-    step->editPage()->timestamp->setChecked(false);
-    loomset::testing::DialogSeamGuard seam;
+    exporter->editPage()->timestamp->setChecked(false);
+    DialogSeamGuard seam;
     ASSERT_TRUE(exportTo(seam, dir / "frogs.fas"));
     ASSERT_TRUE(in(doneStep()));
     EXPECT_EQ(read_file(dir / "frogs.fas"), ">Bufo_bufo\nACGTGGCC\n>Rana\nACGAGGCA\n");
 }
 
 TEST_F(WizardExport, ATrimmedMarkerIsExportedTrimmedUnlessTrimmingIsSkipped) {
-    auto* options = static_cast<StepTrimOptions*>(window->machine->states.at("trim_options"));
-    auto* trim = static_cast<StepTrimSets*>(window->machine->states.at("trim_sets"));
+    auto* options = step<StepTrimOptions>("trim_options");
+    auto* trim = step<StepTrimSets>("trim_sets");
     ASSERT_NO_FATAL_FAILURE(walkTo(options));
     options->gblocksButton->click();
     next();
@@ -327,7 +296,7 @@ TEST_F(WizardExport, ATrimmedMarkerIsExportedTrimmedUnlessTrimmingIsSkipped) {
     ASSERT_NO_FATAL_FAILURE(toExport());
     choose(FileScheme::MultiFasta);
     {
-        loomset::testing::DialogSeamGuard seam;
+        DialogSeamGuard seam;
         ASSERT_TRUE(exportTo(seam, dir / "trimmed"));
         ASSERT_TRUE(in(doneStep()));
     }
@@ -335,11 +304,11 @@ TEST_F(WizardExport, ATrimmedMarkerIsExportedTrimmedUnlessTrimmingIsSkipped) {
 
     // Back to the trim options: "Skip trimming" exports the loaded form, the cache untouched.
     window->machine->navigate(NavigateAction::Back);
-    ASSERT_TRUE(gui_wait_until([&] { return in(step->edit()); }));
+    ASSERT_TRUE(gui_wait_until([&] { return in(exporter->edit()); }));
     ASSERT_NO_FATAL_FAILURE(walkTo(options, NavigateAction::Back));
     options->skipButton->click();
     ASSERT_NO_FATAL_FAILURE(toExport());
-    loomset::testing::DialogSeamGuard seam;
+    DialogSeamGuard seam;
     ASSERT_TRUE(exportTo(seam, dir / "loaded"));
     ASSERT_TRUE(in(doneStep()));
     EXPECT_EQ(read_back(dir / "loaded" / "16S.fas").at("16S"), loaded);
@@ -352,7 +321,7 @@ TEST_F(WizardExport, AChangedNameThatExistsIsReplacedOnlyAfterAYes) {
     choose(FileScheme::ConcatFasta);
     write_file(dir / "run.fas", "keep me\n");
     {
-        loomset::testing::DialogSeamGuard seam;
+        DialogSeamGuard seam;
         seam.answer(QMessageBox::No);
         seam.fileName(QString::fromStdString((dir / "run.old").string()));
         next();
@@ -360,11 +329,12 @@ TEST_F(WizardExport, AChangedNameThatExistsIsReplacedOnlyAfterAYes) {
         EXPECT_EQ(seam.shown()[0].defaultSuffix, "fas");
         EXPECT_TRUE(seam.shown()[1].text.contains("\"run.fas\" already exists"))
             << seam.shown()[1].text.toStdString();
-        QTest::qWait(100);
-        EXPECT_TRUE(in(step->edit()));
+        // The page must stay: a short bounded wait for a navigation that must not come.
+        loomset::testing::gui_settle(100);
+        EXPECT_TRUE(in(exporter->edit()));
         EXPECT_EQ(read_file(dir / "run.fas"), "keep me\n");
     }
-    loomset::testing::DialogSeamGuard seam;
+    DialogSeamGuard seam;
     seam.answer(QMessageBox::Yes);
     ASSERT_TRUE(exportTo(seam, dir / "run.old"));
     ASSERT_TRUE(in(doneStep()));
@@ -375,13 +345,12 @@ TEST_F(WizardExport, AChangedNameThatExistsIsReplacedOnlyAfterAYes) {
 
 TEST_F(WizardExport, ALoadedInputOrAnExistingFolderIsRefused) {
     // The inputs from a folder of their own, so the refusal could harm nothing if it failed.
-    window->onReject();
     fs::copy(examples_dir(), dir / "in");
     ASSERT_NO_FATAL_FAILURE(open({"COI.fas", "16S.phy"}, dir / "in"));
     ASSERT_NO_FATAL_FAILURE(toExport());
     choose(FileScheme::ConcatFasta);
     const std::string before = read_file(dir / "in" / "COI.fas");
-    loomset::testing::DialogSeamGuard seam;
+    DialogSeamGuard seam;
     seam.answer(QMessageBox::Ok);
     seam.fileName(QString::fromStdString((dir / "in" / "COI").string()));  // becomes COI.fas
     next();
@@ -396,8 +365,9 @@ TEST_F(WizardExport, ALoadedInputOrAnExistingFolderIsRefused) {
     next();
     ASSERT_TRUE(gui_wait_until([&] { return seam.shown().size() == 4u; }));
     EXPECT_EQ(seam.shown()[3].text, "Destination must be the name of a new directory");
-    QTest::qWait(100);
-    EXPECT_TRUE(in(step->edit()));
+    // The page must stay: a short bounded wait for a navigation that must not come.
+    loomset::testing::gui_settle(100);
+    EXPECT_TRUE(in(exporter->edit()));
     EXPECT_EQ(entries(dir / "in"), (std::set<std::string>{"COI.fas", "16S.phy", "nuclear.zip"}));
 }
 
@@ -406,7 +376,6 @@ TEST_F(WizardExport, ALoadedInputOrAnExistingFolderIsRefused) {
 // refused before anything is written. Beside the folder and a loaded zip it runs, and runs
 // again to the same file.
 TEST_F(WizardExport, ADestinationInsideALoadedFolderIsRefusedAndBesideItExportsRepeat) {
-    window->onReject();
     dir.write("markers/COI.fas", ">a\nACGT\n>b\nACGA\n>c\nACGG\n");
     dir.write("markers/nuclear/rag1.fas", ">a\nTTGA\n>b\nTTGC\n>c\nTTGG\n");
     dir.write("16S.fas", ">a\nGGCC\n>b\nGGCA\n>c\nGGCT\n");
@@ -420,7 +389,7 @@ TEST_F(WizardExport, ADestinationInsideALoadedFolderIsRefusedAndBesideItExportsR
     };
     for (const auto& [scheme, compression, target] : refused) {
         choose(scheme, compression);
-        loomset::testing::DialogSeamGuard seam;
+        DialogSeamGuard seam;
         seam.answer(QMessageBox::Ok);
         seam.fileName(QString::fromStdString(target.string()));
         next();
@@ -429,8 +398,9 @@ TEST_F(WizardExport, ADestinationInsideALoadedFolderIsRefusedAndBesideItExportsR
         const auto why = seam.shown()[1].informativeText;
         EXPECT_TRUE(why.contains("\"" + QString::fromStdString((dir / "markers").string()) + "\""))
             << why.toStdString();
-        QTest::qWait(100);
-        EXPECT_TRUE(in(step->edit()));
+        // The page must stay: a short bounded wait for a navigation that must not come.
+        loomset::testing::gui_settle(100);
+        EXPECT_TRUE(in(exporter->edit()));
     }
     EXPECT_EQ(entries(dir / "markers"), (std::set<std::string>{"COI.fas", "nuclear"}));
     EXPECT_EQ(entries(dir / "markers" / "nuclear"), std::set<std::string>{"rag1.fas"});
@@ -439,16 +409,16 @@ TEST_F(WizardExport, ADestinationInsideALoadedFolderIsRefusedAndBesideItExportsR
     std::string first;
     for (int run = 0; run < 2; ++run) {
         {
-            loomset::testing::DialogSeamGuard seam;
+            DialogSeamGuard seam;
             ASSERT_TRUE(exportTo(seam, dir / "all.nex"));
             ASSERT_TRUE(in(doneStep()));
         }
-        EXPECT_EQ(step->result().seqs, 3) << "run " << run;
-        EXPECT_FALSE(step->waitPage()->log()->toPlainText().contains("skipped"))
-            << step->waitPage()->log()->toPlainText().toStdString();
+        EXPECT_EQ(exporter->result().seqs, 3) << "run " << run;
+        EXPECT_FALSE(exporter->waitPage()->log()->toPlainText().contains("skipped"))
+            << exporter->waitPage()->log()->toPlainText().toStdString();
         if (run == 0) first = read_file(dir / "all.nex");
         window->machine->navigate(NavigateAction::Back);
-        ASSERT_TRUE(gui_wait_until([&] { return in(step->edit()); }));
+        ASSERT_TRUE(gui_wait_until([&] { return in(exporter->edit()); }));
     }
     EXPECT_EQ(read_file(dir / "all.nex"), first);
     EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"16S.zip", "all.nex", "markers"}));
@@ -459,34 +429,34 @@ TEST_F(WizardExport, ADestinationInsideALoadedFolderIsRefusedAndBesideItExportsR
 class WizardExportFault : public WizardExport {
 protected:
     // Runs the export into `name` and expects the failure box; returns its informative text.
-    QString failingExport(loomset::testing::DialogSeamGuard& seam, const fs::path& name,
-                          const QString& kind) {
+    QString failingExport(DialogSeamGuard& seam, const fs::path& name, const QString& kind) {
         seam.answer(QMessageBox::Ok);
         EXPECT_TRUE(exportTo(seam, name));
-        EXPECT_TRUE(in(step->fail()));
+        EXPECT_TRUE(in(exporter->fail()));
         EXPECT_EQ(seam.shown().size(), 2u);
         if (seam.shown().size() < 2) return {};
         EXPECT_EQ(seam.shown()[1].text, kind);
-        EXPECT_EQ(step->waitPage()->progress()->label()->text(), "Export failed: " + kind);
+        EXPECT_EQ(exporter->waitPage()->progress()->label()->text(), "Export failed: " + kind);
         return seam.shown()[1].informativeText;
     }
     void backKeepsTheOptions() {
-        window->footer->button("back")->click();
-        ASSERT_TRUE(gui_wait_until([&] { return in(step->edit()); }));
-        EXPECT_EQ(step->editPage()->scheme->currentData().toInt(), static_cast<int>(FileScheme::MultiFasta));
-        EXPECT_EQ(step->editPage()->writer->get("padding").as_text(), "N");
-        EXPECT_EQ(step->editPage()->writer->filters.size(), 1u);
+        button("back")->click();
+        ASSERT_TRUE(gui_wait_until([&] { return in(exporter->edit()); }));
+        EXPECT_EQ(exporter->editPage()->scheme->currentData().toInt(),
+                  static_cast<int>(FileScheme::MultiFasta));
+        EXPECT_EQ(exporter->editPage()->writer->get("padding").as_text(), "N");
+        EXPECT_EQ(exporter->editPage()->writer->filters.size(), 1u);
     }
     void SetUp() override {
         WizardExport::SetUp();
         ASSERT_NO_FATAL_FAILURE(toExport());
         choose(FileScheme::MultiFasta);
-        step->editPage()->writer->set("padding", "N");
+        exporter->editPage()->writer->set("padding", "N");
     }
 };
 
 TEST_F(WizardExportFault, AFolderThatCannotBeWritten) {
-    loomset::testing::DialogSeamGuard seam;
+    DialogSeamGuard seam;
     const auto target = dir / "missing" / "out";
     const auto message = failingExport(seam, target, "OSError");
     EXPECT_TRUE(message.contains(QString::fromStdString(target.string()))) << message.toStdString();
@@ -496,7 +466,7 @@ TEST_F(WizardExportFault, AFolderThatCannotBeWritten) {
 
 TEST_F(WizardExportFault, AFullDisk) {
     choose(FileScheme::ConcatFasta, FileCompression::Uncompressed);
-    step->editPage()->writer->set("padding", "N");
+    exporter->editPage()->writer->set("padding", "N");
     write_file(dir / "out.fas", "the old export\n");
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
@@ -504,33 +474,33 @@ TEST_F(WizardExportFault, AFullDisk) {
     rlimit small = saved;
     small.rlim_cur = 1024;  // the output is several times larger
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    loomset::testing::DialogSeamGuard seam;
+    DialogSeamGuard seam;
     seam.answer(QMessageBox::Ok);
     seam.fileName(QString::fromStdString((dir / "out.fas").string()));
     next();
-    const bool ended = gui_wait_until([&] { return in(doneStep()) || in(step->fail()); }, 30000);
+    const bool ended = gui_wait_until([&] { return in(doneStep()) || in(exporter->fail()); }, 30000);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     ASSERT_TRUE(ended);
-    EXPECT_TRUE(in(step->fail()));
+    EXPECT_TRUE(in(exporter->fail()));
     ASSERT_EQ(seam.shown().size(), 2u);
     EXPECT_TRUE(seam.shown()[1].informativeText.contains(QString::fromStdString((dir / "out.fas").string())))
         << seam.shown()[1].informativeText.toStdString();
     EXPECT_EQ(read_file(dir / "out.fas"), "the old export\n");
     EXPECT_EQ(entries(dir.path()), std::set<std::string>{"out.fas"});
-    window->footer->button("back")->click();
-    ASSERT_TRUE(gui_wait_until([&] { return in(step->edit()); }));
-    EXPECT_EQ(step->editPage()->writer->get("padding").as_text(), "N");
+    button("back")->click();
+    ASSERT_TRUE(gui_wait_until([&] { return in(exporter->edit()); }));
+    EXPECT_EQ(exporter->editPage()->writer->get("padding").as_text(), "N");
 }
 
 TEST_F(WizardExportFault, NamesTheWriterRefuses) {
-    auto* filter = static_cast<StepFilter*>(window->machine->states.at("filter"));
+    auto* filter = static_cast<StepFilter*>(step("filter"));
     ASSERT_NO_FATAL_FAILURE(walkTo(filter, NavigateAction::Back));
     // Two names that clean to one file name.
     static_cast<FilterItem*>(filter->ui().list->findItems("COI", Qt::MatchExactly).value(0))->rename("mt 1");
     static_cast<FilterItem*>(filter->ui().list->findItems("16S", Qt::MatchExactly).value(0))->rename("mt_1");
     ASSERT_NO_FATAL_FAILURE(toExport());
-    loomset::testing::DialogSeamGuard seam;
+    DialogSeamGuard seam;
     const auto message = failingExport(seam, dir / "out", "InvalidGeneSeries");
     EXPECT_TRUE(message.contains("mt 1") && message.contains("mt_1")) << message.toStdString();
     EXPECT_TRUE(fs::is_empty(dir.path()));
@@ -544,7 +514,7 @@ TEST_F(WizardExport, CancelLeavesNothingAtTheDestination) {
     // the last at the latest, before it is written) until the cancel request reaches it.
     std::atomic<bool> holding{false};
     QObject::connect(
-        step, &StepTriState::updated, step,
+        exporter, &StepTriState::updated, exporter,
         [&](const QVariantList& arguments, const QVariantMap&) {
             if (arguments.size() < 3 || !arguments[2].toString().startsWith("Exporting sequence ")) return;
             holding = true;
@@ -552,7 +522,7 @@ TEST_F(WizardExport, CancelLeavesNothingAtTheDestination) {
                 QThread::msleep(5);
         },
         Qt::DirectConnection);
-    loomset::testing::DialogSeamGuard seam;
+    DialogSeamGuard seam;
     seam.fileName(QString::fromStdString((dir / "out").string()));
     next();
     ASSERT_TRUE(gui_wait_until([&] { return holding.load(); }, 20000));
@@ -563,12 +533,12 @@ TEST_F(WizardExport, CancelLeavesNothingAtTheDestination) {
         return false;
     }));
     seam.answer(QMessageBox::Yes);
-    window->footer->button("cancel")->click();
-    ASSERT_TRUE(gui_wait_until([&] { return in(step->edit()); }, 10000));
-    ASSERT_TRUE(gui_wait_until([&] { return !step->worker->isRunning(); }, 10000));
+    button("cancel")->click();
+    ASSERT_TRUE(gui_wait_until([&] { return in(exporter->edit()); }, 10000));
+    ASSERT_TRUE(gui_wait_until([&] { return !exporter->worker->isRunning(); }, 10000));
     EXPECT_EQ(seam.shown().back().text, "Cancel file export?");
     EXPECT_TRUE(fs::is_empty(dir.path())) << *entries(dir.path()).begin();
-    EXPECT_EQ(step->editPage()->writer->filters.size(), 1u);
+    EXPECT_EQ(exporter->editPage()->writer->filters.size(), 1u);
 }
 
 }  // namespace

@@ -23,33 +23,30 @@
 #include "gui/steps/export/step_export_edit.h"
 #include "support/dialog_seam_guard.h"
 #include "support/test_support.h"
-#include "tests/gui/support/example_wizard.h"
 #include "tests/gui/support/gui_app.h"
+#include "tests/gui/support/wizard_test.h"
 
 namespace loomset::gui::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using loomset::testing::DialogSeamGuard;
 using loomset::testing::entries;
 using loomset::testing::gui_wait_until;
 using loomset::testing::read_file;
-using loomset::testing::TempDir;
 
-class WizardExtras : public ::testing::Test {
+class WizardExtras : public WizardTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(wizard.loaded);
-        step = wizard.step<StepExport>("export");
-        done = wizard.step<StepDone>("done");
+        ASSERT_NO_FATAL_FAILURE(open());
+        exporter = step<StepExport>("export");
+        done = step<StepDone>("done");
         for (const char* key : {"filter", "align_options", "trim_options", "codons"})
-            ASSERT_TRUE(wizard.next(wizard.window.machine->states.at(key))) << key;
-        ASSERT_TRUE(wizard.next(step->edit()));
-        page = step->editPage();
+            ASSERT_TRUE(next(step(key))) << key;
+        ASSERT_TRUE(next(exporter->edit()));
+        page = exporter->editPage();
         // The examples are aligned: trees may be asked for.
         ASSERT_TRUE(page->phyloAvailable);
     }
-    void TearDown() override { wizard.window.onReject(); }
 
     std::vector<RecordDialog*> openDialogs() const {
         std::vector<RecordDialog*> dialogs;
@@ -59,11 +56,9 @@ protected:
         return dialogs;
     }
 
-    ExampleWizard wizard;
-    StepExport* step = nullptr;
+    StepExport* exporter = nullptr;
     StepDone* done = nullptr;
     StepExportEdit* page = nullptr;
-    TempDir dir;
 };
 
 TEST_F(WizardExtras, ReportExclusionAndTreesReachTheDestinationAndTheDonePage) {
@@ -75,9 +70,9 @@ TEST_F(WizardExtras, ReportExclusionAndTreesReachTheDestinationAndTheDonePage) {
     DialogSeamGuard seam;
     seam.fileName(QString::fromStdString(target.string()));
     seam.answer(QMessageBox::Ok);  // the warning about the findings
-    wizard.window.footer->button("next")->click();
-    ASSERT_TRUE(gui_wait_until([&] { return wizard.in(done) || wizard.in(step->fail()); }, 120000));
-    ASSERT_TRUE(wizard.in(done));
+    button("next")->click();
+    ASSERT_TRUE(gui_wait_until([&] { return in(done) || in(exporter->fail()); }, 120000));
+    ASSERT_TRUE(in(done));
     ASSERT_TRUE(gui_wait_until([&] { return seam.shown().size() == 2u; }));  // file dialog, warning
     EXPECT_EQ(seam.shown()[1].text, "We detected some possible problems with the data set.");
 
@@ -85,14 +80,14 @@ TEST_F(WizardExtras, ReportExclusionAndTreesReachTheDestinationAndTheDonePage) {
     const std::string base = page->infer_base_name();
     EXPECT_EQ(entries(target), (std::set<std::string>{base + ".nex", base + ".tre", "COI.tre", "16S.tre",
                                                       "rag1.tre", "tyr.tre"}));
-    EXPECT_EQ(step->result().trees, 5);
+    EXPECT_EQ(exporter->result().trees, 5);
     for (const auto& name : entries(target))
         if (name.ends_with(".tre")) {
             EXPECT_EQ(read_file(target / name).back(), '\n') << name;
         }
 
     // The report links and the findings; each record opens, the per-sample table is saved.
-    const auto* diagnoser = step->diagnoser();
+    const auto* diagnoser = exporter->diagnoser();
     ASSERT_NE(diagnoser, nullptr);
     const auto log = diagnoser->get_record_log();
     EXPECT_TRUE(done->validationBlock()->isVisible());
@@ -135,13 +130,13 @@ TEST_F(WizardExtras, CancelWhileATreeIsComputedStopsTheChildAndLeavesNothing) {
     page->phyloAll->setChecked(true);
     DialogSeamGuard seam;
     seam.fileName(QString::fromStdString((dir / "out").string()));
-    wizard.window.footer->button("next")->click();
+    button("next")->click();
     qint64 child = 0;
-    ASSERT_TRUE(gui_wait_until([&] { return (child = step->childProcessId()) != 0; }, 60000));
+    ASSERT_TRUE(gui_wait_until([&] { return (child = exporter->childProcessId()) != 0; }, 60000));
     seam.answer(QMessageBox::Yes);
-    wizard.window.footer->button("cancel")->click();
-    ASSERT_TRUE(gui_wait_until([&] { return wizard.in(step->edit()); }, 20000));
-    ASSERT_TRUE(gui_wait_until([&] { return !step->worker->isRunning(); }, 20000));
+    button("cancel")->click();
+    ASSERT_TRUE(gui_wait_until([&] { return in(exporter->edit()); }, 20000));
+    ASSERT_TRUE(gui_wait_until([&] { return !exporter->worker->isRunning(); }, 20000));
     qunsetenv("LOOMSET_FASTTREE");
     EXPECT_EQ(seam.shown().back().text, "Cancel file export?");
     // The child's whole group is gone, and the destination never appeared.
@@ -168,8 +163,8 @@ TEST_P(WizardTreeFault, FailsTheExportWithAMessageAndWritesNothing) {
     DialogSeamGuard seam;
     seam.fileName(QString::fromStdString((dir / "out").string()));
     seam.answer(QMessageBox::Ok);  // the failure
-    wizard.window.footer->button("next")->click();
-    const bool failed = gui_wait_until([&] { return wizard.in(step->fail()); }, 60000);
+    button("next")->click();
+    const bool failed = gui_wait_until([&] { return in(exporter->fail()); }, 60000);
     qunsetenv("LOOMSET_FASTTREE");
     ASSERT_TRUE(failed);
     ASSERT_TRUE(gui_wait_until([&] { return seam.shown().size() == 2u; }));

@@ -8,19 +8,22 @@
 #include "gui/steps/filter/filter_item.h"
 #include "gui/steps/filter/step_filter.h"
 #include "gui/steps/input/step_input.h"
-#include "tests/gui/support/example_wizard.h"
+#include "tests/gui/support/wizard_test.h"
 
 namespace loomset::gui::testing {
 namespace {
 
-TEST(WizardMarkers, FilesOfTheCommandLineReachTheMarkersPage) {
-    ExampleWizard wizard;
-    ASSERT_TRUE(wizard.loaded);
-    auto* input = wizard.step<StepInput>("input");
-    auto* filter = wizard.step<StepFilter>("filter");
+class WizardMarkers : public WizardTest {
+protected:
+    void SetUp() override { open(); }
+};
+
+TEST_F(WizardMarkers, FilesOfTheCommandLineReachTheMarkersPage) {
+    auto* input = step<StepInput>("input");
+    auto* filter = step<StepFilter>("filter");
     ASSERT_EQ(input->data.files.size(), 3u);
 
-    ASSERT_TRUE(wizard.next(filter));
+    ASSERT_TRUE(next(filter));
     auto* list = filter->ui().list;
     ASSERT_EQ(list->topLevelItemCount(), 4);
     EXPECT_EQ(filter->ui().markers->value().toInt(), 4);
@@ -30,11 +33,10 @@ TEST(WizardMarkers, FilesOfTheCommandLineReachTheMarkersPage) {
     // The Files page's own record of the marker carries the decision.
     EXPECT_EQ(input->data.charsets().at("rag1")->translation, "RAG1");
 
-    ASSERT_TRUE(wizard.back(input));
-    ASSERT_TRUE(wizard.next(filter));
+    ASSERT_TRUE(back(input));
+    ASSERT_TRUE(next(filter));
     EXPECT_EQ(filter->ui().count("renamed")->value().toInt(), 1);
     EXPECT_EQ(filter->project().translation, (model::Translation{{"rag1", "RAG1"}}));
-    wizard.window.onReject();
 }
 
 }  // namespace

@@ -18,27 +18,28 @@
 #include "gui/steps/wait/progress_bar.h"
 #include "gui/steps/wait/step_wait_bar.h"
 #include "library/readers/readers.h"
-#include "tests/gui/support/example_wizard.h"
+#include "tests/gui/support/wizard_test.h"
 
 namespace loomset::gui::testing {
 namespace {
 
-TEST(WizardTrim, ExamplesTrimmedWithColsieveIntoTheCache) {
-    ExampleWizard wizard;
-    ASSERT_TRUE(wizard.loaded);
-    auto& window = wizard.window;
-    auto* options = wizard.step<StepTrimOptions>("trim_options");
-    auto* sets = wizard.step<StepTrimSets>("trim_sets");
-    const auto next = [&](QAbstractState* to) { ASSERT_TRUE(wizard.next(to)); };
-    next(window.machine->states.at("filter"));
+class WizardTrim : public WizardTest {
+protected:
+    void SetUp() override { open(); }
+};
+
+TEST_F(WizardTrim, ExamplesTrimmedWithColsieveIntoTheCache) {
+    auto* options = step<StepTrimOptions>("trim_options");
+    auto* sets = step<StepTrimSets>("trim_sets");
+    ASSERT_TRUE(next(step("filter")));
     // The examples are aligned already: "Skip alignment" stays chosen, so the align sets step
     // is passed.
-    next(window.machine->states.at("align_options"));
-    next(options);
+    ASSERT_TRUE(next(step("align_options")));
+    ASSERT_TRUE(next(options));
     options->gblocksButton->click();
-    next(sets->edit());
+    ASSERT_TRUE(next(sets->edit()));
     sets->editPage()->ui().button("trimAll")->click();
-    next(sets->done());
+    ASSERT_TRUE(next(sets->done()));
 
     const QString log = sets->waitPage()->log()->toPlainText();
     const std::vector<std::string> markers{"COI", "16S", "rag1", "tyr"};
@@ -60,7 +61,6 @@ TEST(WizardTrim, ExamplesTrimmedWithColsieveIntoTheCache) {
                 EXPECT_EQ(gene.column().sequence(row)->size(), static_cast<std::size_t>(mask.count('#')));
     }
     EXPECT_EQ(sets->waitPage()->progress()->label()->text(), "Successfully trimmed 4 markers.");
-    window.onReject();
 }
 
 }  // namespace

@@ -159,7 +159,9 @@ TEST_F(RecordDialogTest, CancellingTheFileDialogDoesNothing) {
     open(recordOf(RecordFlag::Void, "Per sample", perSample()));
     seam.fileName({});
     clickSave();
-    QTest::qWait(50);
+    ASSERT_TRUE(gui_wait_until([&] { return seam.shown().size() == 1u; }));
+    // Nothing is to come: a short bounded wait for a box or a close that must not follow.
+    testing::gui_settle();
     ASSERT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(seam.shown().size(), 1u);
@@ -176,7 +178,9 @@ TEST_F(RecordDialogTest, AFailedSaveKeepsTheDialogOpenAndSaysWhy) {
     seam.fileName(target);
     seam.answer(QMessageBox::Ok);
     clickSave();
-    QTest::qWait(50);
+    ASSERT_TRUE(gui_wait_until([&] { return seam.shown().size() == 2u; }));
+    // The dialog must stay open: a short bounded wait for a close that must not follow.
+    testing::gui_settle();
     ASSERT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_EQ(seam.shown().size(), 2u);

@@ -48,6 +48,10 @@ bool gui_wait_until(const std::function<bool()>& done, int ms) {
     return QTest::qWaitFor(done, ms);
 }
 
+void gui_settle(int ms) {
+    [[maybe_unused]] const bool never = QTest::qWaitFor([] { return false; }, ms);
+}
+
 void gui_double_click(QWidget* widget, QPoint at) {
     QTest::mousePress(widget, Qt::LeftButton, {}, at);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, at);

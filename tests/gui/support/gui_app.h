@@ -17,6 +17,11 @@ QApplication* gui_app();
 // QTRY_VERIFY-style waiting on a condition to fixed sleeps.
 bool gui_wait_until(const std::function<bool()>& done, int ms = 10000);
 
+// Runs the event loop for `ms` with nothing to wait for: only for checks that something does
+// NOT happen (a page stays, no second box comes), where no condition can end the wait early.
+// Queued boxes and navigation run within a few event-loop turns, well inside the bound.
+void gui_settle(int ms = 50);
+
 // A double-click at `at` on `widget` as the system delivers it (press, release, double-click,
 // release): QTest's own sends the double-click event alone, which a view ignores without the
 // press before it.

@@ -123,26 +123,19 @@ protected:
 
     // As the system delivers a double-click: press, release, double-click, release.
     void doubleClick(QTreeWidgetItem* item) {
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_NO_FATAL_FAILURE(activate());
         const QPoint at = list()->visualItemRect(item).center();
         loomset::testing::gui_double_click(list()->viewport(), at);
     }
     TreeWidget* list() const { return sets->editPage()->ui().list; }
-    AlignItem* row(const std::string& name) const {
-        for (int i = 0; i < list()->topLevelItemCount(); ++i) {
-            auto* item = dynamic_cast<AlignItem*>(list()->topLevelItem(i));
-            if (item && item->charset()->name == name) return item;
-        }
-        return nullptr;
-    }
+    AlignItem* row(const std::string& name) const { return marker_row<AlignItem>(list(), name); }
     int revision(model::Stage stage) const { return machine->project().revisions.revision(stage); }
     model::Charset& marker(const std::string& name) const { return *input->data.charsets().at(name); }
     bool aligned(const std::string& name) const {
         return model::is_aligned(marker(name), sets->skipped(), sets->cache);
     }
-    QString progressText() const { return sets->waitBar()->progress()->label()->text(); }
-    QString log() const { return sets->waitBar()->log()->toPlainText(); }
+    QString progressText() const { return progress_text(sets->waitBar()); }
+    QString log() const { return log_text(sets->waitBar()); }
     // Equal lengths, as many sequences as the input.
     void expectAlignedFile(const std::string& name, std::size_t sequences) {
         ASSERT_TRUE(sets->cache.cached(name)) << name;

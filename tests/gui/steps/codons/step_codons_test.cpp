@@ -31,7 +31,6 @@
 #include "gui/steps/codons/step_codons.h"
 #include "gui/steps/filter/filter_item.h"
 #include "gui/steps/filter/step_filter.h"
-#include "tests/gui/support/example_wizard.h"
 #include "tests/gui/support/gui_app.h"
 #include "tests/gui/support/step_frame.h"
 
@@ -53,7 +52,7 @@ protected:
         codons = machine->addStep<StepCodons>(QStringLiteral("codons"), QStringLiteral("Codons"));
         after = machine->addStep<StepState>(QStringLiteral("export"), QStringLiteral("Export"));
         ASSERT_TRUE(start());
-        load({examples_dir() / "COI.fas", examples_dir() / "16S.phy", examples_dir() / "nuclear.zip"});
+        load(example_files());
         go("next", filter);
         go("next", codons->edit());
     }
@@ -72,27 +71,15 @@ protected:
     }
 
     void activate() {
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_NO_FATAL_FAILURE(WindowFrame::activate());
         list()->setFocus();
     }
 
     StepCodonsEdit* page() const { return codons->editPage(); }
     TreeWidget* list() const { return page()->ui().list; }
-    CodonItem* row(const std::string& name) const {
-        for (int i = 0; i < list()->topLevelItemCount(); ++i) {
-            auto* item = dynamic_cast<CodonItem*>(list()->topLevelItem(i));
-            if (item && item->charset().name == name) return item;
-        }
-        return nullptr;
-    }
+    CodonItem* row(const std::string& name) const { return marker_row<CodonItem>(list(), name); }
     FilterItem* markerRow(const std::string& name) const {
-        auto* markers = filter->ui().list;
-        for (int i = 0; i < markers->topLevelItemCount(); ++i) {
-            auto* item = dynamic_cast<FilterItem*>(markers->topLevelItem(i));
-            if (item && item->charset()->name == name) return item;
-        }
-        return nullptr;
+        return marker_row<FilterItem>(filter->ui().list, name);
     }
     void select(const std::vector<std::string>& names) {
         list()->clearSelection();

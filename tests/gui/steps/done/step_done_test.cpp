@@ -27,7 +27,6 @@
 #include "gui/steps/input/step_input.h"
 #include "gui/steps/wait/progress_bar.h"
 #include "support/dialog_seam_guard.h"
-#include "tests/gui/support/example_wizard.h"
 #include "tests/gui/support/gui_app.h"
 #include "tests/gui/support/step_frame.h"
 
@@ -91,10 +90,6 @@ protected:
         go("next", exporter);
         go("next", done);
     }
-    bool enabled(const char* name) const {
-        return footer->button(name)->isVisible() && footer->button(name)->isEnabled();
-    }
-    bool hidden(const char* name) const { return !footer->button(name)->isVisible(); }
     QLabel* line() const { return done->confirmation()->label(); }
     // The confirmation as the user reads it, one entry per line.
     QStringList shownLines() const {
@@ -114,9 +109,7 @@ protected:
         }
         return length > 0;
     }
-    QString summary(const char* name) const {
-        return input->widget->findChild<InfoLabel*>(QLatin1String(name))->text();
-    }
+    QString summary(const char* name) const { return info_text(input->widget, name); }
 
     StepInput* input = nullptr;
     ExportStandIn* exporter = nullptr;

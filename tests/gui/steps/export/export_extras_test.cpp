@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <filesystem>
+#include <string_view>
 
 #include "common/param/entry_widget.h"
 #include "common/widgets/navigation_footer.h"
@@ -36,8 +37,8 @@
 #include "support/dialog_seam_guard.h"
 #include "support/test_support.h"
 #include "tests/common/param/view_support.h"
-#include "tests/gui/support/example_wizard.h"
 #include "tests/gui/support/gui_app.h"
+#include "tests/gui/support/wizard_test.h"
 
 namespace loomset::gui::testing {
 namespace {
@@ -427,33 +428,20 @@ TEST_F(ExportExtrasPage, SettingsSurviveNew) {
 
 // --- Reached through the wizard ---
 
-class ExportExtrasWizard : public ::testing::Test {
+class ExportExtrasWizard : public WizardTest {
 protected:
     void SetUp() override {
-        const auto even = dir.write("even.fas", ">a\nACGTACGT\n>b\nAC-TACGT\n>c\nACGAACGT\n");
-        const auto ragged = dir.write("ragged.fas", ">a\nACGTACGTAA\n>b\nACGTCGTAA\n>c\nACGTACGAA\n");
-        wizard = std::make_unique<ExampleWizard>(
-            QStringList{QString::fromStdString(even.string()), QString::fromStdString(ragged.string())});
-        ASSERT_TRUE(wizard->loaded);
-        filter = wizard->step<StepFilter>("filter");
-        options = wizard->step<StepAlignOptions>("align_options");
-        sets = wizard->step<StepAlignSets>("align_sets");
-        page = wizard->step<StepExport>("export")->editPage();
+        dir.write("even.fas", ">a\nACGTACGT\n>b\nAC-TACGT\n>c\nACGAACGT\n");
+        dir.write("ragged.fas", ">a\nACGTACGTAA\n>b\nACGTCGTAA\n>c\nACGTACGAA\n");
+        ASSERT_NO_FATAL_FAILURE(open({"even.fas", "ragged.fas"}, dir.path()));
+        filter = step<StepFilter>("filter");
+        options = step<StepAlignOptions>("align_options");
+        sets = step<StepAlignSets>("align_sets");
+        page = step<StepExport>("export")->editPage();
     }
-    void TearDown() override {
-        if (wizard) wizard->window.onReject();
-    }
-    bool in(const QAbstractState* state) const { return wizard->in(state); }
-    // Next (or Back) one page at a time until `to` shows.
+    // Next (or Back) one page at a time until `to` shows; the real MAFFT may run on the way.
     void walk(const QAbstractState* to, const char* button = "next") {
-        auto* footer = wizard->window.footer;
-        for (int i = 0; i < 12 && !in(to); ++i) {
-            const auto before = wizard->window.machine->configuration();
-            ASSERT_TRUE(gui_wait_until([&] { return footer->button(button)->isEnabled(); }, 60000));
-            footer->button(button)->click();
-            gui_wait_until([&] { return wizard->window.machine->configuration() != before; }, 60000);
-        }
-        ASSERT_TRUE(in(to));
+        walkTo(to, std::string_view(button) == "next" ? NavigateAction::Next : NavigateAction::Back, 60000);
     }
     void toExport() { walk(page); }
     // Deletes the marker on the Markers page, or (`keep`) takes it back as read.
@@ -475,8 +463,6 @@ protected:
                page->phyloConfig->isHidden() && !page->phyloWarning->isHidden();
     }
 
-    loomset::testing::TempDir dir;
-    std::unique_ptr<ExampleWizard> wizard;
     StepFilter* filter = nullptr;
     StepAlignOptions* options = nullptr;
     StepAlignSets* sets = nullptr;
@@ -497,7 +483,7 @@ TEST_F(ExportExtrasWizard, TreesOnlyWhileEveryKeptMarkerIsAlignedOrUniform) {
     page->phyloAll->click();
     EXPECT_TRUE(page->phyloConfig->isEnabled());
     // Nothing changed on the way: the boxes stay as the user left them.
-    walk(wizard->step<StepState>("codons"), "back");
+    walk(step("codons"), "back");
     ASSERT_NO_FATAL_FAILURE(toExport());
     EXPECT_TRUE(treesShown());
     EXPECT_TRUE(page->phyloConcat->isChecked());
@@ -516,8 +502,7 @@ TEST_F(ExportExtrasWizard, TreesOnlyWhileEveryKeptMarkerIsAlignedOrUniform) {
     walk(sets->edit());
     sets->editPage()->ui().button("alignAll")->click();
     // Not walk(): Next must not be pressed again on the done page.
-    ASSERT_TRUE(gui_wait_until([&] { return wizard->window.footer->button("next")->isEnabled(); }));
-    wizard->window.footer->button("next")->click();
+    ASSERT_NO_FATAL_FAILURE(next());
     ASSERT_TRUE(gui_wait_until([&] { return in(sets->done()); }, 60000));
     ASSERT_NO_FATAL_FAILURE(toExport());
     EXPECT_TRUE(treesShown());

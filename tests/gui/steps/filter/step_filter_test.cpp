@@ -29,7 +29,6 @@
 #include "library/util/error.h"
 #include "support/dialog_seam_guard.h"
 #include "support/test_support.h"
-#include "tests/gui/support/example_wizard.h"
 #include "tests/gui/support/gui_app.h"
 #include "tests/gui/support/step_frame.h"
 
@@ -53,42 +52,27 @@ protected:
 
     // What the Files step does after a load: the files join the model, then its timestamp.
     void load(const std::vector<fs::path>& paths) {
-        for (const auto& path : paths)
-            files[path.filename().string()] =
-                input->data.add_file(model::file_info_from_path(path, input->data.samples));
-        input->touch();
+        const auto loaded = StepFrame::load(paths);
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            files[paths[i].filename().string()] = loaded[i];
     }
-    void loadExamples() {
-        load({examples_dir() / "COI.fas", examples_dir() / "16S.phy", examples_dir() / "nuclear.zip"});
-    }
+    void loadExamples() { load(example_files()); }
 
     void click(const char* name) { footer->button(name)->click(); }
     void activate() {
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_NO_FATAL_FAILURE(WindowFrame::activate());
         list()->setFocus();
     }
 
     TreeWidget* list() const { return filter->ui().list; }
-    FilterItem* row(const std::string& name) const {
-        for (int i = 0; i < list()->topLevelItemCount(); ++i) {
-            auto* item = dynamic_cast<FilterItem*>(list()->topLevelItem(i));
-            if (item && item->charset()->name == name) return item;
-        }
-        return nullptr;
-    }
+    FilterItem* row(const std::string& name) const { return marker_row<FilterItem>(list(), name); }
     // The name editor open on the list, if any (closed editors linger hidden until deleted).
     QLineEdit* editor() const {
         for (auto* line : list()->viewport()->findChildren<QLineEdit*>())
             if (line->isVisible()) return line;
         return nullptr;
     }
-    QStringList shownNames() const {
-        QStringList names;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i)
-            names << list()->topLevelItem(i)->text(0);
-        return names;
-    }
+    QStringList shownNames() const { return shown_rows(list()); }
     QString summary(InfoLabel* label) const { return label->value().toString(); }
     int renamed() const { return filter->ui().count("renamed")->value().toInt(); }
     int deleted() const { return filter->ui().count("deleted")->value().toInt(); }

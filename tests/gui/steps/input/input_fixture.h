@@ -25,19 +25,12 @@
 #include "support/dialog_seam_guard.h"
 #include "support/test_support.h"
 #include "tests/gui/support/gui_app.h"
+#include "tests/gui/support/step_frame.h"
 
 namespace loomset::gui::testing {
 
 namespace fs = std::filesystem;
 using loomset::testing::gui_wait_until;
-
-inline fs::path examples() {
-    return fs::path(LOOMSET_TEST_DATA_DIR).parent_path().parent_path() / "examples";
-}
-
-inline QString qpath(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
 
 class InputPageTest : public ::testing::Test {
 protected:
@@ -71,7 +64,7 @@ protected:
         return input()->widget->findChild<T*>(QLatin1String(name));
     }
     TreeWidget* list() const { return child<TreeWidget>("inputList"); }
-    QString summary(const char* name) const { return child<InfoLabel>(name)->text(); }
+    QString summary(const char* name) const { return info_text(input()->widget, name); }
     widgets::NavigationButton* button(const char* name) const { return window->footer->button(name); }
     bool enabled(const char* name) const { return button(name)->isVisible() && button(name)->isEnabled(); }
 
@@ -83,17 +76,8 @@ protected:
         return out;
     }
     // Column-0 texts of the top-level rows as shown.
-    QStringList shownRows() const {
-        QStringList out;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i)
-            out << list()->topLevelItem(i)->text(0);
-        return out;
-    }
-    QTreeWidgetItem* row(const QString& name) const {
-        for (int i = 0; i < list()->topLevelItemCount(); ++i)
-            if (list()->topLevelItem(i)->text(0) == name) return list()->topLevelItem(i);
-        return nullptr;
-    }
+    QStringList shownRows() const { return shown_rows(list()); }
+    QTreeWidgetItem* row(const QString& name) const { return shown_row(list(), name); }
 
     // Drops `paths` on the page as a file manager would.
     void drop(const std::vector<fs::path>& paths) {

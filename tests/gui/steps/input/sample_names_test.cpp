@@ -29,7 +29,8 @@ protected:
 };
 
 TEST_F(SampleNamesPage, TheExamplesShowNothing) {
-    open({qpath(examples() / "COI.fas"), qpath(examples() / "16S.phy"), qpath(examples() / "nuclear.zip")});
+    open({qpath(examples_dir() / "COI.fas"), qpath(examples_dir() / "16S.phy"),
+          qpath(examples_dir() / "nuclear.zip")});
     EXPECT_FALSE(line()->isVisible());
     EXPECT_TRUE(child<QPushButton>("sampleNamesButton")->isEnabled());
 }

@@ -26,8 +26,8 @@ TEST_F(InputPageTest, ImportThroughTheDialogListsFilesAndMarkers) {
     EXPECT_EQ(summary("files"), "Files: 0");
 
     DialogSeamGuard seam;
-    seam.fileNames(
-        {qpath(examples() / "nuclear.zip"), qpath(examples() / "COI.fas"), qpath(examples() / "16S.phy")});
+    seam.fileNames({qpath(examples_dir() / "nuclear.zip"), qpath(examples_dir() / "COI.fas"),
+                    qpath(examples_dir() / "16S.phy")});
     QSignalSpy done(input(), &StepInput::signalDone);
     child<QPushButton>("import")->click();
     ASSERT_TRUE(done.wait(20000));
@@ -144,7 +144,8 @@ TEST_F(InputPageTest, DroppedLinksThatAreNotLocalFilesAreNamedAndTheLocalOnesLoa
     drop(QList<QUrl>{QUrl("https://example.org/data/rag1.fas")});
     ASSERT_TRUE(gui_wait_until([&] { return seam.shown().size() == 2u; }));
     EXPECT_EQ(seam.shown()[1].informativeText, "https://example.org/data/rag1.fas");
-    QTest::qWait(100);
+    // Neither a load nor a dialog is to come: a short bounded wait for what must not start.
+    loomset::testing::gui_settle(100);
     EXPECT_FALSE(input()->isBusy());
     EXPECT_EQ(seam.shown().size(), 2u);
     EXPECT_EQ(loadOrder(), std::vector<std::string>{"a.fas"});
@@ -166,7 +167,7 @@ TEST_F(InputPageTest, ReimportReplacesTheRowAndMovesToTheEndOfTheLoadOrder) {
 }
 
 TEST_F(InputPageTest, RemoveDeletesSelectedFilesAndIgnoresMarkerRows) {
-    open({qpath(examples() / "COI.fas"), qpath(examples() / "nuclear.zip")});
+    open({qpath(examples_dir() / "COI.fas"), qpath(examples_dir() / "nuclear.zip")});
     auto* remove = child<QPushButton>("remove");
     EXPECT_FALSE(remove->isEnabled());
 
@@ -198,7 +199,8 @@ TEST_F(InputPageTest, RemoveDeletesSelectedFilesAndIgnoresMarkerRows) {
 }
 
 TEST_F(InputPageTest, CommandLinePathsOpenOnTheFilesPageInTheirOrder) {
-    open({qpath(examples() / "COI.fas"), qpath(examples() / "16S.phy"), qpath(examples() / "nuclear.zip")});
+    open({qpath(examples_dir() / "COI.fas"), qpath(examples_dir() / "16S.phy"),
+          qpath(examples_dir() / "nuclear.zip")});
     EXPECT_FALSE(window->machine->configuration().contains(window->machine->states.at("about")));
     EXPECT_EQ(loadOrder(), (std::vector<std::string>{"COI.fas", "16S.phy", "nuclear.zip"}));
     EXPECT_EQ(input()->data.charsets().keys(), (std::vector<std::string>{"COI", "16S", "rag1", "tyr"}));
@@ -220,7 +222,7 @@ TEST_F(InputPageTest, CommandLinePathThatDoesNotExistShowsTheBoxOnTheFilesPage) 
 }
 
 TEST_F(InputPageTest, NewClearsTheModelListAndSummary) {
-    open({qpath(examples() / "COI.fas")});
+    open({qpath(examples_dir() / "COI.fas")});
     window->machine->clear();  // as New does: the project and every step
     EXPECT_TRUE(input()->data.files.empty());
     EXPECT_EQ(list()->topLevelItemCount(), 0);
@@ -239,7 +241,7 @@ struct BadInput {
 class InputBadInputs : public InputPageTest, public ::testing::WithParamInterface<BadInput> {};
 
 TEST_P(InputBadInputs, ShowTheBoxAndKeepWhatWasLoaded) {
-    open({qpath(examples() / "COI.fas")});
+    open({qpath(examples_dir() / "COI.fas")});
     auto [paths, text] = GetParam().make(dir);
     DialogSeamGuard seam;
     seam.answer(QMessageBox::Ok);
@@ -281,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         BadInput{"BrokenZip",
                  [](auto& d) {
-                     auto bytes = loomset::testing::read_file(examples() / "nuclear.zip");
+                     auto bytes = loomset::testing::read_file(examples_dir() / "nuclear.zip");
                      auto p = d.write("cut.zip", bytes.substr(0, bytes.size() - 30));
                      return Made{{p}, "Unknown FileFormat for " + p.string()};
                  }},
@@ -332,7 +334,7 @@ TEST_F(InputPageTest, UnreadableFileShowsTheSystemsError) {
 }
 
 TEST_F(InputPageTest, ThousandFileLoadIsVeiledAndCancelLeavesTheModelAsBefore) {
-    open({qpath(examples() / "COI.fas")});
+    open({qpath(examples_dir() / "COI.fas")});
     const auto samples_before = input()->data.all_samples()->size();
     std::vector<fs::path> paths;
     std::string body;

@@ -77,8 +77,8 @@ protected:
         const QRect rect = list()->visualItemRect(row(name));
         loomset::testing::gui_double_click(list()->viewport(), rect.center());
     }
-    QString progressText() const { return sets->waitPage()->progress()->label()->text(); }
-    QString log() const { return sets->waitPage()->log()->toPlainText(); }
+    QString progressText() const { return progress_text(sets->waitPage()); }
+    QString log() const { return log_text(sets->waitPage()); }
     // Next on the edit page, refused with the message.
     void expectRefused(loomset::testing::DialogSeamGuard& seam) {
         const auto before = seam.shown().size();
