@@ -50,6 +50,7 @@ void StepAlignSetsEdit::buildList() {
 }
 
 void StepAlignSetsEdit::clear() {
+    if (!drawn()) return;  // never shown: its page starts empty when drawn
     ui_.list->clear();
     ui_.markers->setValue();
     updateSummary();

@@ -38,6 +38,7 @@ QWidget* StepCodonsEdit::draw() {
 }
 
 void StepCodonsEdit::clear() {
+    if (!drawn()) return;  // never shown: its page starts empty when drawn
     ui_.list->clear();
     rows_.clear();
     ui_.markers->setValue();

@@ -55,6 +55,7 @@ void StepFilter::cog() {
 }
 
 void StepFilter::clear() {
+    if (!drawn()) return;  // never shown: its page starts empty when drawn
     ui_.list->clear();
     ui_.markers->setValue();
     updateSummary();

@@ -76,6 +76,7 @@ void StepTrimSetsEdit::onEntry(QEvent* event) {
 }
 
 void StepTrimSetsEdit::clear() {
+    if (!drawn()) return;  // never shown: its page starts empty when drawn
     list->clear();
     markers->setValue();
     updateSummary();
