@@ -12,12 +12,18 @@ namespace loomset::gui {
 StepSubState::StepSubState(QState* parent, QStackedLayout* stack) : QState(parent), stack(stack) {}
 
 void StepSubState::build() {
-    widget = draw();
-    if (widget) stack->addWidget(widget);
     // Every state's texts pass through the header once, before the machine starts, so the
     // header is wide enough for all of them and never jumps between steps.
     header()->showTask(title(), description());
     header()->updateLabelWidth();
+}
+
+QWidget* StepSubState::ensureDrawn() {
+    if (drawn_) return widget;
+    drawn_ = true;  // first: a draw() that asks for its own page must not draw it twice
+    widget = draw();
+    if (widget) pageStack()->addWidget(widget);
+    return widget;
 }
 
 QWidget* StepSubState::draw() {
@@ -51,7 +57,8 @@ int StepSubState::timestamp_set() {
 
 void StepSubState::onEntry(QEvent* event) {
     const bool backwards = NavigateEvent(event).backwards();
-    if (auto* shown = page()) stack->setCurrentWidget(shown);
+    ensureDrawn();
+    if (auto* shown = page()) pageStack()->setCurrentWidget(shown);
     const auto title = this->title();
     const auto description = this->description();
     if (!title && !description)

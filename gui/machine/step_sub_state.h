@@ -1,6 +1,7 @@
 #pragma once
-// Base of every step and of every page of a step: it builds its page once, and on entry shows
-// it, sets the header's texts, the footer's mode and the step bar's status.
+// Base of every step and of every page of a step: it builds its page when the page is first
+// needed (on first entry, or when someone asks for it), and on entry shows it, sets the
+// header's texts, the footer's mode and the step bar's status.
 
 #include <QState>
 #include <optional>
@@ -29,17 +30,24 @@ class StepSubState : public QState {
 public:
     StepSubState(QState* parent, QStackedLayout* stack);
 
-    // Second half of construction, where virtual calls reach the subclass: builds the page,
-    // adds it to the stack and measures this state's texts in the header. Whoever creates a
-    // state calls it once, right after the constructor.
+    // Second half of construction, where virtual calls reach the subclass: measures this
+    // state's texts in the header. The page itself is left to ensureDrawn(), so that start-up
+    // builds only the page it shows. Whoever creates a state calls it once, right after the
+    // constructor.
     virtual void build();
+
+    // Builds the page (draw()) and adds it to its stack, the first time only; returns it. Entry
+    // calls it; so does whatever reaches a page's widgets before the page has been shown.
+    QWidget* ensureDrawn();
+    bool drawn() const { return drawn_; }
 
     // Header texts while this state is active; neither: the tool's own banner.
     virtual std::optional<QString> title() const { return std::nullopt; }
     virtual std::optional<QString> description() const { return std::nullopt; }
 
-    // The page shown on entry (the one draw() made, unless a state shows another's).
-    virtual QWidget* page() const { return widget; }
+    // The page shown on entry (the one draw() made, unless a state shows another's), built on
+    // demand.
+    virtual QWidget* page() { return ensureDrawn(); }
 
     int timestamp_set();
     int timestamp_get() const { return timestamp_; }
@@ -53,17 +61,22 @@ public:
     widgets::Header* header() const;
     widgets::NavigationFooter* footer() const;
 
+    // Where the page goes; a page of a step with work goes in its step's own stack instead.
     QStackedLayout* const stack;
+    // Null until the page is drawn.
     QWidget* widget = nullptr;
     std::optional<widgets::NavigationFooter::Mode> navMode;
     std::optional<StepProgressBar::Status> progStatus;
 
 protected:
     virtual QWidget* draw();
+    // The stack the page is added to when drawn.
+    virtual QStackedLayout* pageStack() { return stack; }
     void onEntry(QEvent* event) override;
 
 private:
     int timestamp_ = -1;
+    bool drawn_ = false;
 };
 
 }  // namespace loomset::gui

@@ -66,9 +66,9 @@ void StepTriState::cog() {
     states["fail"] = makeFail();
     for (const char* key : {"edit", "wait", "done", "fail"})
         states.at(key)->build();
-    setInitialState(edit());
+    setInitialState(states.at("edit"));
 
-    auto* edit = this->edit();
+    auto* edit = states.at("edit");  // edit() would draw the page
     addNavigation("editNext", A::Next, edit, wait(), [this](QEvent* e) { return filterEditNext(e); });
     addNavigation("editSkip", A::Skip, edit);
     addNavigation("editBack", A::Back, edit, nullptr, [this](QEvent* e) { return filterBack(e); });
@@ -112,6 +112,10 @@ void StepTriState::onEntry(QEvent* event) {
             return;
         }
     }
+    // The pages first: a page's own entry may touch its widgets (or start the work that writes
+    // to them) before it reaches the base's entry, which would draw it.
+    for (const char* key : {"edit", "wait", "done", "fail"})
+        states.at(key)->ensureDrawn();
     StepState::onEntry(event);
 }
 

@@ -31,7 +31,13 @@ public:
     void setPrevState(StepState* state) override;
     void clear() override;
 
-    StepSubState* edit() const { return states.at("edit"); }
+    // The edit page, drawn on demand: other steps, the export's work and tests read its widgets,
+    // also before the step is first shown.
+    StepSubState* edit() const {
+        auto* page = states.at("edit");
+        page->ensureDrawn();
+        return page;
+    }
     StepTriStateWait* wait() const;
     StepTriStateDone* done() const;
     StepTriStateFail* fail() const;

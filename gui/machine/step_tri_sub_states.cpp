@@ -8,10 +8,16 @@ namespace loomset::gui {
 using Mode = widgets::NavigationFooter::Mode;
 using Status = StepProgressBar::Status;
 
-StepTriSubState::StepTriSubState(StepTriState* step) : StepSubState(step, step->pages) {}
+// The step's stack of pages is made with the step's page, later: see pageStack().
+StepTriSubState::StepTriSubState(StepTriState* step) : StepSubState(step, nullptr) {}
 
 StepTriState* StepTriSubState::step() const {
     return static_cast<StepTriState*>(parentState());
+}
+
+QStackedLayout* StepTriSubState::pageStack() {
+    step()->ensureDrawn();
+    return step()->pages;
 }
 
 StepTriStateEdit::StepTriStateEdit(StepTriState* step) : StepTriSubState(step) {
@@ -27,6 +33,7 @@ StepTriStateWait::StepTriStateWait(StepTriState* step) : StepTriSubState(step) {
 void StepTriStateWait::update(const QVariantList&, const QVariantMap&) {}
 
 void StepTriStateWait::onEntry(QEvent* event) {
+    ensureDrawn();  // the work writes to the page
     step()->worker->start();
     StepTriSubState::onEntry(event);
 }
@@ -41,7 +48,7 @@ StepTriStateDone::StepTriStateDone(StepTriState* step) : StepTriSubState(step) {
     progStatus = Status::Complete;
 }
 
-QWidget* StepTriStateDone::page() const {
+QWidget* StepTriStateDone::page() {
     return step()->wait()->page();
 }
 
@@ -50,7 +57,7 @@ StepTriStateFail::StepTriStateFail(StepTriState* step) : StepTriSubState(step) {
     progStatus = Status::Failed;
 }
 
-QWidget* StepTriStateFail::page() const {
+QWidget* StepTriStateFail::page() {
     return step()->wait()->page();
 }
 

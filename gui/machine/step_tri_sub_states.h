@@ -18,6 +18,10 @@ class StepTriSubState : public StepSubState {
 public:
     explicit StepTriSubState(StepTriState* step);
     StepTriState* step() const;
+
+protected:
+    // The step's own stack of pages, which exists once the step's page is drawn.
+    QStackedLayout* pageStack() override;
 };
 
 class StepTriStateEdit : public StepTriSubState {
@@ -49,7 +53,7 @@ class StepTriStateDone : public StepTriSubState {
 
 public:
     explicit StepTriStateDone(StepTriState* step);
-    QWidget* page() const override;
+    QWidget* page() override;
     QVariant result;
 
 protected:
@@ -61,7 +65,7 @@ class StepTriStateFail : public StepTriSubState {
 
 public:
     explicit StepTriStateFail(StepTriState* step);
-    QWidget* page() const override;
+    QWidget* page() override;
     std::exception_ptr exception;
 
 protected:

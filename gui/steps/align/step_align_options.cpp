@@ -83,6 +83,7 @@ QAbstractButton* StepAlignOptions::button(const std::string& key) const {
 }
 
 void StepAlignOptions::clear() {
+    if (!drawn()) return;  // never shown: its page starts empty when drawn
     // The project's choice went with it.
     skipButton_->setChecked(true);
 }

@@ -50,6 +50,7 @@ void StepAlignSetsEdit::onEntry(QEvent* event) {
 }
 
 void StepAlignSetsEdit::clear() {
+    if (!drawn()) return;  // never shown: its page starts empty when drawn
     ui_.clear();
 }
 

@@ -53,6 +53,7 @@ QWidget* StepCodonsEdit::draw() {
 }
 
 void StepCodonsEdit::clear() {
+    if (!drawn()) return;  // never shown: its page starts empty when drawn
     ui_.clear();
     rows_.clear();
     refreshTrimWarning();

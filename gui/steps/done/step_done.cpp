@@ -126,6 +126,7 @@ void StepDone::warnAboutFindings() {
 }
 
 void StepDone::clear() {
+    if (!drawn()) return;  // never shown: its page starts empty when drawn
     confirmation_->label()->clear();
     reportView_->setReport(std::nullopt);
     logView_->setLog({});

@@ -56,6 +56,7 @@ void StepFilter::cog() {
 }
 
 void StepFilter::clear() {
+    if (!drawn()) return;  // never shown: its page starts empty when drawn
     ui_.clear();
 }
 

@@ -177,10 +177,11 @@ void StepInput::clear() {
     // The project's inputs were emptied with it.
     load_.reset();
     pending_.clear();
+    similarAfterLoad_.clear();
+    if (!drawn()) return;  // never shown: its page starts empty when drawn
     ui_.list->clear();
     for (auto* label : {ui_.files, ui_.markers, ui_.samples, ui_.nucleotides})
         label->setValue();
-    similarAfterLoad_.clear();
     showSimilar({});
 }
 

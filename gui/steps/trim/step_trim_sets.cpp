@@ -16,6 +16,23 @@
 
 namespace loomset::gui {
 
+namespace {
+
+class StepTrimSetsWait : public StepWaitBar {
+public:
+    using StepWaitBar::StepWaitBar;
+
+protected:
+    QWidget* draw() override {
+        auto* page = StepWaitBar::draw();
+        // Masks are one long word each: wrapped anywhere they stay readable.
+        log()->setWordWrapMode(QTextOption::WrapAnywhere);
+        return page;
+    }
+};
+
+}  // namespace
+
 StepTrimSets::StepTrimSets(const QString& name, StepStateMachine* machine, QStackedLayout* stack)
     : StepTriState(name, machine, stack), cache(machine->project().trim_cache) {}
 
@@ -23,7 +40,7 @@ StepSubState* StepTrimSets::makeEdit() {
     return new StepTrimSetsEdit(this);
 }
 StepTriStateWait* StepTrimSets::makeWait() {
-    return new StepWaitBar(this);
+    return new StepTrimSetsWait(this);
 }
 StepTriStateDone* StepTrimSets::makeDone() {
     return new StepTrimSetsDone(this);
@@ -38,12 +55,6 @@ StepTrimSetsEdit* StepTrimSets::editPage() const {
 
 StepWaitBar* StepTrimSets::waitPage() const {
     return static_cast<StepWaitBar*>(wait());
-}
-
-void StepTrimSets::build() {
-    StepTriState::build();
-    // Masks are one long word each: wrapped anywhere they stay readable.
-    waitPage()->log()->setWordWrapMode(QTextOption::WrapAnywhere);
 }
 
 void StepTrimSets::clear() {

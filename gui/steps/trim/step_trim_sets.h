@@ -36,7 +36,6 @@ public:
 
     std::optional<QString> title() const override { return QStringLiteral("Trim Sequence Sites"); }
 
-    void build() override;
     void clear() override;
 
     // Marked for alignment, kept, alignment not skipped and aligned in the align cache.

@@ -56,6 +56,7 @@ void StepTrimSetsEdit::onEntry(QEvent* event) {
 }
 
 void StepTrimSetsEdit::clear() {
+    if (!drawn()) return;  // never shown: its page starts empty when drawn
     ui_.clear();
 }
 
