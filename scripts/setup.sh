@@ -14,7 +14,7 @@ PACKAGES=(
     # tests and benchmarks; the tests open our outputs in IQ-TREE, MrBayes and Biopython
     libgtest-dev googletest libbenchmark-dev zip unzip bzip2 xz-utils iqtree mrbayes python3-biopython
     # user interface
-    qt6-base-dev qt6-svg-dev qt6-scxml-dev libgl-dev
+    qt6-base-dev qt6-svg-dev qt6-scxml-dev libgl-dev libfontconfig-dev
     # the real window under a private X display (smoke test, keyboard-only export, screenshots,
     # start-up benchmark)
     xvfb xauth x11-utils xdotool

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QStackedLayout>
+#include <QTimer>
 
 #include "common/widgets/header.h"
 #include "common/widgets/navigation_footer.h"
@@ -40,7 +41,9 @@ QFont stepBarFont() {
 Main::Main(const QStringList& files, QWidget* parent) : ToolDialog(parent) {
     setTitle(QStringLiteral("Loomset"));
     setWindowTitle(title());
-    setWindowIcon(QIcon(resources::get("gui", "logos/loomset.ico")));
+    // After the first frame: reading the .ico loads two image plugins, a few milliseconds of
+    // start-up that the window manager does not need before the window shows.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(resources::get("gui", "logos/loomset.ico"))); });
     resize(860, 600);
     skin();
     draw();

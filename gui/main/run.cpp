@@ -1,8 +1,11 @@
 #include "gui/main/run.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "gui/main/main_window.h"
 #include "gui/main/quit_on_signal.h"
@@ -11,6 +14,10 @@
 namespace loomset::gui {
 
 int run(int argc, char** argv, const std::function<void(Main&)>& ready) {
+    // The first text the window measures makes fontconfig read its configuration and font
+    // cache, the largest part of start-up after Qt's own: done beside QApplication's start
+    // instead of after it (fontconfig is thread-safe, and Qt then finds it loaded).
+    std::jthread fonts([] { FcInit(); });
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     const QStringList files = QApplication::arguments().mid(1);
