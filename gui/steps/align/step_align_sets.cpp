@@ -7,6 +7,7 @@
 #include "common/widgets/tool_dialog.h"
 #include "common/worker/worker_thread.h"
 #include "engines/alnbridge/multiple_sequence_alignment.h"
+#include "gui/model/align_run.h"
 #include "gui/model/project.h"
 #include "gui/steps/align/step_align_sets_edit.h"
 #include "gui/steps/wait/step_wait_bar.h"
@@ -18,8 +19,6 @@ namespace loomset::gui {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kRule(20, '-');
 
 class StepAlignSetsDone : public StepTriStateDone {
 public:
@@ -165,68 +164,21 @@ QVariant StepAlignSets::work() {
     const auto& choice = project().align;
     const std::string strategy = choice.strategy ? *choice.strategy : "auto";
     const auto plan = model::align_plan(project().data, cache);
-    try {
-        auto output = waitBar()->redirect();
-        work_prep(plan);
-        work_align(plan, strategy);
-    } catch (...) {
-        // A marker whose copy was cut short must not count, nor be found, as aligned.
-        cache.remove_partial();
-        throw;
-    }
-    return QVariant::fromValue(qlonglong(plan.markers.size()));
-}
-
-void StepAlignSets::work_prep(const model::AlignPlan& plan) {
     temp_prep_.reset();
     temp_prep_ = std::make_unique<TemporaryDirectory>("concat_mafft_prep_");
-    print("Preparing files for selected charsets...");
-    print("");
-    update({0, 0, QStringLiteral("Preparing files...")});
-    model::prepare_markers(plan, cache, temp_prep_->path(), &worker::WorkerThread::check,
-                           [this](std::size_t count, std::size_t total, const std::string& name) {
-                               const std::string text = "Preparing file " + std::to_string(count) + "/" +
-                                                        std::to_string(total) + ": " + name;
-                               print(text);
-                               update({0, 0, QString::fromStdString(text)});
-                           });
-    worker::WorkerThread::check();
-    print("");
-    print("Done preparing files");
-    print("");
-    print(kRule);
-    print("");
-}
-
-void StepAlignSets::work_align(const model::AlignPlan& plan, const std::string& strategy) {
-    const std::size_t n = plan.markers.size();
-    print("Starting alignment for " + std::to_string(n) + " markers (" +
-          std::to_string(cache.charsets_cached().size()) + " already cached)...");
-    print("");
-    print("Selected strategy: " + strategy);
-    print("");
-    std::size_t count = 0;
-    for (const auto& marker : plan.markers) {
-        const fs::path input = temp_prep_->path() / (cache.key(marker) + ".fas");
-        const std::string text =
-            "Aligning sequence " + std::to_string(count + 1) + "/" + std::to_string(n) + ": " + marker;
-        update({static_cast<int>(count), static_cast<int>(n), QString::fromStdString(text)});
-        print(text);
-        print("");
-        alignOne(QString::fromStdString(input.string()), QString::fromStdString(cache.path(marker).string()),
+    auto output = waitBar()->redirect();
+    model::AlignHooks hooks;
+    hooks.check = &worker::WorkerThread::check;
+    hooks.update = [this](int value, int maximum, const std::string& text) {
+        update({value, maximum, QString::fromStdString(text)});
+    };
+    hooks.align_one = [this](const fs::path& input, const fs::path& output, const std::string& strategy) {
+        alignOne(QString::fromStdString(input.string()), QString::fromStdString(output.string()),
                  QString::fromStdString(strategy));
-        worker::WorkerThread::check();
-        waitBar()->reset();
-        cache.add(marker);
-        print("");
-        print("Aligned " + marker);
-        print("");
-        print(kRule);
-        print("");
-        ++count;
-    }
-    update({1, 1, QStringLiteral("Done")});
-    print("Completed sequence alignment!");
+    };
+    hooks.marker_done = [this] { waitBar()->reset(); };
+    const auto aligned = model::run_align(plan, cache, strategy, temp_prep_->path(), hooks);
+    return QVariant::fromValue(qlonglong(aligned));
 }
 
 void StepAlignSets::alignOne(const QString& input, const QString& output, const QString& strategy) {

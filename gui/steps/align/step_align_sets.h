@@ -75,8 +75,6 @@ protected:
     bool filterNext(QEvent* event) override;
 
 private:
-    void work_prep(const model::AlignPlan& plan);
-    void work_align(const model::AlignPlan& plan, const std::string& strategy);
     // Runs MAFFT on `input` in a child process, the result to `output`; raises its error.
     void alignOne(const QString& input, const QString& output, const QString& strategy);
     // Kills the running MAFFT child, if any (any thread).
