@@ -5,7 +5,13 @@
 namespace loomset::worker {
 
 WorkerThread::WorkerThread(Function function, QObject* parent)
-    : QThread(parent), function_(std::move(function)) {}
+    : QThread(parent), function_(std::move(function)) {
+    // A thread forced down after terminate() gave up waiting reports nothing itself.
+    connect(this, &QThread::finished, this, [this] {
+        if (stopping_.exchange(false) && !reported_.exchange(true))
+            emit cancel(std::make_exception_ptr(TerminatedError()));
+    });
+}
 
 WorkerThread::~WorkerThread() {
     if (isRunning()) {
@@ -29,6 +35,7 @@ void WorkerThread::exit(int code) {
 
 void WorkerThread::run() {
     reported_ = false;
+    stopping_ = false;
     QVariant result;
     std::exception_ptr error;
     bool cancelled = false;
@@ -42,6 +49,10 @@ void WorkerThread::run() {
     } catch (...) {
         error = std::current_exception();
     }
+    // A forced stop asked for after the work gave up waiting may still be pending: it must not
+    // strike in the thread's own ending code, which cannot be unwound.
+    QThread::setTerminationEnabled(false);
+    if (stopping_) return;  // reported as cancelled once the thread has ended
     if (reported_.exchange(true)) return;
     if (cancelled)
         emit cancel(error);
@@ -58,9 +69,14 @@ void WorkerThread::terminate() {
     if (wait(QDeadlineTimer(timeout))) return;
     QThread::terminate();
     // A thread cancelled on Linux stops at its next cancellation point (a system call that
-    // blocks); one that computes without any never stops. Rather than freeze the window,
-    // give up after a while and report the stop anyway; its late result is then dropped.
-    if (!wait(QDeadlineTimer(4 * timeout))) qWarning("WorkerThread: the forced stop did not end the thread");
+    // blocks); one that computes without any never stops. Rather than freeze the window, give
+    // up waiting after a while: the work is reported cancelled only once it has really ended
+    // (its late result dropped), and nobody may start it again meanwhile.
+    if (!wait(QDeadlineTimer(4 * timeout))) {
+        stopping_ = true;
+        emit stalled();
+        return;
+    }
     if (!reported_.exchange(true)) emit cancel(std::make_exception_ptr(TerminatedError()));
 }
 

@@ -44,12 +44,17 @@ public:
     // From inside the function: ends the worker's event loop with `code`.
     void exit(int code = 0);
     // From the window's thread: asks the work to stop and, after `timeout`, forces it down.
+    // A work that outlives even that is not reported cancelled yet: `stalled` is emitted, and
+    // `cancel` follows once the thread has really ended (whatever the work then returns).
     void terminate();
+    // A stop was asked for and the thread has not ended yet.
+    bool stopping() const { return stopping_ && isRunning(); }
 
 signals:
     void done(QVariant result);
     void fail(std::exception_ptr error, QString trace);
     void cancel(std::exception_ptr error);
+    void stalled();
 
 protected:
     void run() override;
@@ -69,6 +74,7 @@ private:
 
     Function function_;
     std::atomic<bool> reported_{false};  // one of done/fail/cancel was emitted for this run
+    std::atomic<bool> stopping_{false};  // terminate() gave up waiting: the end is a cancel
 };
 
 }  // namespace loomset::worker

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QStackedLayout>
 #include <QWidget>
+#include <utility>
 
 #include "common/widgets/tool_dialog.h"
 #include "common/worker/worker_thread.h"
@@ -53,7 +54,7 @@ void StepTriState::build() {
     worker = new worker::WorkerThread([this] { return work(); }, this);
     connect(worker, &worker::WorkerThread::done, this, &StepTriState::workerDone);
     connect(worker, &worker::WorkerThread::fail, this, &StepTriState::workerFail);
-    connect(worker, &worker::WorkerThread::cancel, this, &StepTriState::onCancel);
+    connect(worker, &worker::WorkerThread::cancel, this, &StepTriState::workerCancel);
     connect(this, &StepTriState::updated, wait(), &StepTriStateWait::update);
     stateMachine()->installWorker(worker);
 }
@@ -74,7 +75,11 @@ void StepTriState::cog() {
     addNavigation("editBack", A::Back, edit, nullptr, [this](QEvent* e) { return filterBack(e); });
     addNavigation("waitDone", A::Done, wait(), done());
     addNavigation("waitFail", A::Fail, wait(), fail());
-    addNavigation("waitCancel", A::Cancel, wait(), edit, [this](QEvent* e) { return filterCancel(e); });
+    addNavigation("waitCancel", A::Cancel, wait(), edit, [this](QEvent* e) {
+        // Asked once: a stop already under way passes when the work has ended.
+        if (stopping_) return !worker->isRunning();
+        return filterCancel(e) && stopWork();
+    });
     addNavigation("doneNext", A::Next, done());
     addNavigation("doneBack", A::Back, done(), edit);
     addNavigation("failBack", A::Back, fail(), edit);
@@ -154,6 +159,22 @@ void StepTriState::workerFail(const std::exception_ptr& exception, const QString
     done()->result = QVariant();
     fail()->exception = exception;
     stateMachine()->navigate(A::Fail);
+}
+
+bool StepTriState::stopWork() {
+    worker->terminate();
+    if (!worker->isRunning()) return true;
+    // The work outlived its stop: the page stays, says so, and leaves once it has ended (the
+    // worker reports the cancel then), so nothing can start it again meanwhile.
+    stopping_ = true;
+    update({}, {{QStringLiteral("text"), QStringLiteral("Stopping: waiting for the work to end...")}});
+    return false;
+}
+
+void StepTriState::workerCancel(const std::exception_ptr& exception) {
+    onCancel(exception);
+    if (!std::exchange(stopping_, false)) return;
+    if (wait()->active()) stateMachine()->navigate(A::Cancel);
 }
 
 void StepTriState::onDone(const QVariant&) {}

@@ -86,6 +86,10 @@ private:
     bool filterEditNext(QEvent* event);
     void workerDone(const QVariant& result);
     void workerFail(const std::exception_ptr& exception, const QString& trace);
+    void workerCancel(const std::exception_ptr& exception);
+    // Cancel confirmed: stops the worker; false while it outlives the stop.
+    bool stopWork();
+    bool stopping_ = false;  // a confirmed stop waits for the work to end
 };
 
 }  // namespace loomset::gui

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTimer>
 #include <chrono>
 #include <thread>
@@ -145,6 +146,45 @@ TEST_F(Work, WorkThatIgnoresTheCancelIsForcedDownAfterTheTimeOut) {
     EXPECT_EQ(work->hooks, std::vector<std::string>{"cancel"});
     EXPECT_EQ(worker::errorKind(work->cancelled), "TerminatedError");
     release = true;
+}
+
+// Mend: a work that outlives even the forced stop is not reported cancelled while it runs; the
+// wait page stays, says so, refuses another Cancel, and leaves once the work has ended.
+TEST_F(Work, WorkThatOutlivesItsStopKeepsThePageWaitingUntilItEnds) {
+    std::atomic<bool> release{false};
+    work->worker->timeout = 50;
+    work->body = [&release](WorkStep&) {
+        // No cancellation point at all: the forced stop cannot end it either.
+        while (!release.load()) {
+        }
+        return QVariant(1);
+    };
+    QSignalSpy updates(work, &StepTriState::updated);
+    machine->navigate(A::Next);
+    ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return work->worker->isRunning(); }));
+    machine->navigate(A::Cancel);
+    ASSERT_TRUE(loomset::testing::gui_wait_until([&] { return work->worker->stopping(); }, 5000));
+    settle();
+    EXPECT_TRUE(in(work->wait()));
+    EXPECT_TRUE(work->hooks.empty()) << "reported before the work ended";
+    ASSERT_FALSE(updates.isEmpty());
+    EXPECT_EQ(updates.last().at(1).toMap().value("text").toString(),
+              "Stopping: waiting for the work to end...");
+    // Asked again meanwhile: refused, nothing is asked.
+    machine->navigate(A::Cancel);
+    settle();
+    EXPECT_TRUE(in(work->wait()));
+
+    release = true;
+    ASSERT_TRUE(waitIn(work->edit()));
+    EXPECT_FALSE(work->worker->isRunning());
+    EXPECT_EQ(work->hooks, std::vector<std::string>{"cancel"});
+    EXPECT_EQ(worker::errorKind(work->cancelled), "TerminatedError");
+    // The next run starts and ends as any other.
+    work->body = [](WorkStep&) { return QVariant(2); };
+    machine->navigate(A::Next);
+    ASSERT_TRUE(waitIn(work->done()));
+    EXPECT_EQ(work->hooks.back(), "done:2");
 }
 
 TEST_F(Work, EventLoopKeepsTurningWhileLongWorkRuns) {
