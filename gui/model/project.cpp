@@ -1,5 +1,10 @@
 #include "gui/model/project.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <thread>
+
 #include "gui/model/aligned.h"
 #include "gui/model/phylo_options.h"
 #include "library/writers/file_writer.h"
@@ -68,6 +73,13 @@ bool Revisions::outdated(Stage stage) const {
 void Revisions::clear() {
     revisions_ = filled(-1);
     counter_ = -1;
+}
+
+int available_cores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1U, std::thread::hardware_concurrency());
 }
 
 Project::Project() {

@@ -116,6 +116,9 @@ struct ExtrasOptions {
     engines::treebridge::FastTreeParams trees;
 };
 
+// The cores this process may use (its CPU affinity), at least 1: the default of "Parallel jobs".
+int available_cores();
+
 class Project {
 public:
     Project();
@@ -128,6 +131,10 @@ public:
     // Name as read -> pending name of every renamed or deleted marker, as of the Markers page's
     // last exit.
     Translation translation;
+
+    // How many markers are aligned, trimmed, tested or given trees at once (1: one after the
+    // other). The results do not depend on it.
+    int jobs = available_cores();
 
     AlignChoice align;
     // One FASTA file per aligned marker, under the marker's name as read.

@@ -1,8 +1,10 @@
 #include "gui/steps/align/step_align_options.h"
 
 #include <QButtonGroup>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "common/widgets/resources.h"
@@ -67,6 +69,27 @@ QWidget* StepAlignOptions::draw() {
     skipButton_ = skip;
     layout->addLayout(buttons);
     layout->addStretch(1);
+
+    // One setting for every step with work: alignment, trimming, outlier tests, trees.
+    auto* jobsRow = new QHBoxLayout;
+    auto* jobsLabel = new QLabel(QStringLiteral("Parallel &jobs:"));
+    jobs_ = new QSpinBox;
+    jobs_->setObjectName(QStringLiteral("parallelJobs"));
+    jobs_->setRange(1, 256);
+    jobs_->setValue(project().jobs);
+    jobs_->setToolTip(
+        QStringLiteral("How many markers are aligned, trimmed, tested for outliers or given\n"
+                       "trees at once. 1 takes them one after the other; the results are the\n"
+                       "same whatever the number. Each MAFFT or FastTree job needs its own\n"
+                       "memory: with large markers, fewer jobs than cores may be wiser."));
+    jobsLabel->setBuddy(jobs_);
+    jobsLabel->setToolTip(jobs_->toolTip());
+    connect(jobs_, &QSpinBox::valueChanged, this, [this](int value) { project().jobs = value; });
+    jobsRow->setContentsMargins(16, 0, 0, 0);
+    jobsRow->addWidget(jobsLabel);
+    jobsRow->addWidget(jobs_);
+    jobsRow->addStretch(1);
+    layout->addLayout(jobsRow);
     return page;
 }
 

@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QSpinBox;
 
 namespace loomset::gui {
 
@@ -32,6 +33,8 @@ public:
     // The button of a strategy key (null for another key), and "Skip alignment".
     QAbstractButton* button(const std::string& key) const;
     QAbstractButton* skipButton() const { return skipButton_; }
+    // "Parallel jobs": how many markers the steps with work take at once.
+    QSpinBox* jobsBox() const { return jobs_; }
 
 protected:
     QWidget* draw() override;
@@ -41,6 +44,7 @@ private:
     QButtonGroup* group_ = nullptr;
     std::vector<std::pair<std::string, QAbstractButton*>> strategies_;
     QAbstractButton* skipButton_ = nullptr;
+    QSpinBox* jobs_ = nullptr;
 };
 
 }  // namespace loomset::gui
