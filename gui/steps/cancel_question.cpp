@@ -20,10 +20,7 @@ bool CancelQuestion::filter() {
 void CancelQuestion::ask() {
     auto* window = qobject_cast<widgets::ToolDialog*>(step_->stateMachine()->parent());
     if (!window || !step_->wait()->active()) return;
-    QMessageBox box(QMessageBox::Question, window->title(), question_, QMessageBox::Yes | QMessageBox::No,
-                    window);
-    box.setDefaultButton(QMessageBox::No);
-    if (window->msgShow(&box) != QMessageBox::Yes) return;
+    if (window->questionNo(question_) != QMessageBox::Yes) return;
     // The work may have ended while the question was open.
     if (!step_->wait()->active()) return;
     confirmed_ = true;
