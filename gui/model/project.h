@@ -2,7 +2,7 @@
 // The wizard's project: everything it has loaded and decided, in one place that every page
 // reads and writes. The pages are views over it; no page hands state to another.
 //
-// What each page's work is made from is one declared table (kStageTable): a stage is outdated
+// What each page's work is made from is one declared table (stage_table()): a stage is outdated
 // when a stage it depends on changed after it. A page touches its stage when what it hands on
 // changes, and redoes its work when its stage is outdated.
 
