@@ -60,6 +60,15 @@ ParewiseOptions ParewiseOptions::from_map(const std::map<std::string, Value>& ma
     return options;
 }
 
+std::optional<parewise::GapChars> default_gap_characters(const GeneSeries& gene) {
+    if (!has_sequences(gene)) return std::nullopt;
+    const Series& column = gene.column();
+    parewise::Alignment alignment;
+    for (std::size_t row = 0; row < column.size(); ++row)
+        if (auto text = column.sequence(row)) alignment.push_back({"", "", "", std::string(*text)});
+    return parewise::get_gap_chars(parewise::get_seq_type(alignment));
+}
+
 std::optional<GeneSeries> OpTrimParewise::call(const GeneSeries& gene) {
     if (!has_sequences(gene)) {
         log_mask(gene, "N/A");
@@ -76,8 +85,7 @@ std::optional<GeneSeries> OpTrimParewise::call(const GeneSeries& gene) {
         rows.push_back(row);
     }
     // Without a gap definition the alignment's sequence type decides, once for all genes.
-    if (options_.gap_characters.empty())
-        options_.gap_characters = parewise::get_gap_chars(parewise::get_seq_type(alignment));
+    if (options_.gap_characters.empty()) options_.gap_characters = *default_gap_characters(gene);
     parewise::MSA msa(std::move(alignment), options_.gap_characters);
     std::optional<double> gaps = options_.gaps;
     if (parewise::is_smart_gap(options_.mode)) gaps = msa.smart_gap_threshold();

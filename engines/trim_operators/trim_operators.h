@@ -39,6 +39,10 @@ struct ParewiseOptions {
     static ParewiseOptions from_map(const std::map<std::string, Value>& map);
 };
 
+// The gap characters of the sequence type of `gene`'s alignment, for options without a gap
+// definition; none when the gene holds no sequence.
+std::optional<parewise::GapChars> default_gap_characters(const GeneSeries& gene);
+
 class OpTrimParewise : public Operator {
 public:
     explicit OpTrimParewise(ParewiseOptions options = {}) : options_(std::move(options)) {}

@@ -29,6 +29,7 @@ struct TrimRequest {
     std::size_t already_cached = 0;  // markers in the trim cache before the run
     std::string method;              // kMethodGblocks or kMethodParewise
     OptionDict options;              // the trim options page's map
+    int jobs = 1;                    // markers trimmed at once ("Parallel jobs")
 };
 
 // On the window's thread: every marker marked for trimming, kept, with at least one sample and
@@ -49,6 +50,9 @@ GeneStream trim_input(const TrimRequest& request);
 std::size_t write_trimmed(GeneStream stream, MarkerCache& cache, const std::function<void()>& check);
 
 // The whole work, printing its log to the output sink: returns the number of markers trimmed.
+// The input is read once, in order; up to `request.jobs` markers are trimmed and written at
+// once, each cached and its log printed in marker order, so any number of jobs gives the
+// files and the log of one. A refused marker stops new starts; the markers before it stay.
 // `update` takes (value, maximum, text) for the progress line.
 using TrimProgress = std::function<void(int value, int maximum, const std::string& text)>;
 std::size_t run_trim(const TrimRequest& request, MarkerCache& cache, const std::function<void()>& check,

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace loomset {
 
@@ -18,9 +19,16 @@ std::shared_ptr<OutputSink>& current_sink() {
     return sink;
 }
 
+// The capture of this thread, if any (CaptureOutput).
+thread_local std::string* captured = nullptr;
+
 }  // namespace
 
 void write_output(std::string_view text) {
+    if (captured) {
+        captured->append(text);
+        return;
+    }
     std::shared_ptr<OutputSink> sink;
     {
         std::lock_guard lock(sink_mutex());
@@ -53,6 +61,12 @@ Redirect::Redirect(std::shared_ptr<OutputSink> sink) : previous_(set_output_sink
 
 Redirect::~Redirect() {
     set_output_sink(std::move(previous_));
+}
+
+CaptureOutput::CaptureOutput(std::string& target) : previous_(std::exchange(captured, &target)) {}
+
+CaptureOutput::~CaptureOutput() {
+    captured = previous_;
 }
 
 }  // namespace loomset

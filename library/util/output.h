@@ -3,6 +3,7 @@
 // print(); the wait page's log (or a test) swaps the sink with redirect() while work runs.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace loomset {
@@ -32,6 +33,19 @@ public:
 
 private:
     std::shared_ptr<OutputSink> previous_;
+};
+
+// Sends what this thread writes to the end of `target` instead of the sink, for the lifetime of
+// the object: work spread over threads keeps each item's log apart and prints it in item order.
+class CaptureOutput {
+public:
+    explicit CaptureOutput(std::string& target);
+    ~CaptureOutput();
+    CaptureOutput(const CaptureOutput&) = delete;
+    CaptureOutput& operator=(const CaptureOutput&) = delete;
+
+private:
+    std::string* previous_;
 };
 
 inline Redirect redirect(std::shared_ptr<OutputSink> sink) {

@@ -90,6 +90,7 @@ bool StepTrimSets::filterNext(QEvent*) {
         project().data, cache, [this](const model::Charset& charset) { return isAligned(charset); },
         &project().align_cache, trim.method.value_or(std::string(model::kMethodSkip)),
         trim.options.value_or(model::OptionDict{}));
+    request_.jobs = project().jobs;
     cancelQuestion_.reset();
     return true;
 }

@@ -252,6 +252,77 @@ TEST_F(TrimRun, AMarkerLeftWithoutColumnsFailsTheRunByName) {
     EXPECT_FALSE(fs::exists(cache.path("b")));
 }
 
+struct JobsCase {
+    std::string method;
+    OptionDict options;
+};
+
+class TrimRunJobs : public TrimRun, public ::testing::WithParamInterface<JobsCase> {
+protected:
+    // The log and the trim cache's files (name -> bytes) of a run with `jobs` in a fresh cache.
+    std::pair<std::string, std::map<std::string, std::string>> runWith(int jobs) {
+        MarkerCache fresh("concat_trim_cache_");
+        auto r = trim_request(
+            data, fresh, [](const Charset&) { return false; }, nullptr, GetParam().method,
+            GetParam().options);
+        r.jobs = jobs;
+        capture->text.clear();
+        EXPECT_EQ(run_trim(r, fresh, {}, {}), 7u);
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(fresh.directory()))
+            files[entry.path().filename().string()] = loomset::testing::read_file(entry.path());
+        return {capture->text, files};
+    }
+};
+
+TEST_P(TrimRunJobs, AnyNumberOfJobsGivesTheLogAndTheFilesOfOne) {
+    for (int m = 0; m < 7; ++m) {
+        auto rows = identical(8 + m, kRow.substr(0, 20 + 3 * m) + kRow);
+        rows[m % 3][2 + m] = '-';
+        rows[(m + 1) % 3].replace(10 + m, 2 + m % 2, std::string(2 + m % 2, '-'));
+        rows.back()[25 + m] = m % 2 ? 'T' : 'A';
+        load("marker" + std::to_string(m) + ".fas", fasta(rows))->trimmed = true;
+    }
+    const auto [log, files] = runWith(1);
+    ASSERT_EQ(files.size(), 7u);
+    EXPECT_NE(log.find("marker6: "), std::string::npos) << log;
+    for (int jobs : {2, 8}) {
+        SCOPED_TRACE(jobs);
+        const auto [other_log, other_files] = runWith(jobs);
+        EXPECT_EQ(other_log, log);
+        EXPECT_EQ(other_files, files);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, TrimRunJobs,
+                         ::testing::Values(JobsCase{"gblocks", gblocks_option_dict({})},
+                                           JobsCase{"parewise", parewise_option_dict({})}),
+                         [](const auto& info) { return info.param.method; });
+
+TEST_F(TrimRun, ARefusedMarkerAmongSeveralJobsKeepsTheMarkersBeforeItAndNoPartialFile) {
+    // Ten markers; the fourth has one sequence of four columns (BL 15 rejects its only block).
+    for (int m = 0; m < 10; ++m)
+        load("m" + std::to_string(m) + ".fas",
+             fasta(m == 3 ? std::vector<std::string>{"ACGT"} : identical(4, kRow)))
+            ->trimmed = true;
+    auto r = request();
+    r.jobs = 4;
+    EXPECT_THROW(run(r), EmptyTrimError);
+    EXPECT_NE(capture->text.find("m3: ....\n\nm3: every column was rejected"), std::string::npos)
+        << capture->text;
+    EXPECT_EQ(capture->text.find("m4: "), std::string::npos) << capture->text;
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(cache.directory()))
+        files.insert(entry.path().filename().string());
+    std::set<std::string> expected;
+    for (const char* marker : {"m0", "m1", "m2"}) {
+        EXPECT_TRUE(cache.cached(marker)) << marker;
+        expected.insert(cache.path(marker).filename().string());
+    }
+    EXPECT_EQ(cache.charsets_cached().size(), 3u);
+    EXPECT_EQ(files, expected);
+}
+
 TEST_F(TrimRun, UnknownMethodFails) {
     try {
         run(request("skip", {}));
