@@ -7,7 +7,8 @@
 //
 // The export's extras, for bench/gui-extras: LOOMSET_EXPORT_VALIDATE lists the validation
 // options to turn on ("report,disjoint,foreign,outliers"; set but empty: all off; unset: the
-// page's defaults), LOOMSET_EXPORT_TREES the trees to compute ("concat", "markers").
+// page's defaults), LOOMSET_EXPORT_TREES the trees to compute ("concat", "markers"),
+// LOOMSET_EXPORT_JOBS the project's parallel jobs (unset: its default).
 
 #include <QApplication>
 #include <QCheckBox>
@@ -99,6 +100,8 @@ void drive(Main& window) {
         auto* button = window.footer->button(QStringLiteral("next"));
         if (machine->configuration().contains(step->edit())) {
             chooseExtras(*step->editPage());
+            if (const char* jobs = std::getenv("LOOMSET_EXPORT_JOBS"))
+                machine->project().jobs = std::atoi(jobs);
             probe->clock.start();
             probe->ticks.start();
             button->click();
