@@ -25,6 +25,7 @@
 #include "gui/machine/step_state_machine.h"
 #include "gui/main/main_window.h"
 #include "gui/main/run.h"
+#include "gui/model/project.h"
 #include "gui/steps/export/step_export.h"
 #include "gui/steps/export/step_export_edit.h"
 #include "gui/steps/input/step_input.h"
