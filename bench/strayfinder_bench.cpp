@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,13 +119,21 @@ int main(int argc, char** argv) {
                   table.begin() + r * stride);
         rows.push_back(table.data() + r * stride);
     }
+    // Both ways of counting: one byte per column, and bit planes with a population count.
+    using Count = sf::MismatchTriangle (*)(std::span<const std::uint8_t* const>, std::size_t, simd::Kernel,
+                                           const std::function<void(std::size_t)>&);
+    const std::pair<const char*, Count> methods[] = {{"bytes", &sf::count_mismatches},
+                                                     {"bit planes", &sf::count_mismatches_planes}};
     for (simd::Kernel kernel : simd::supported_kernels()) {
-        const auto start = std::chrono::steady_clock::now();
-        const sf::MismatchTriangle counts = sf::count_mismatches(rows, stride, kernel);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::cout << "pair counts " << sizes.front().depth << "x" << sizes.front().length << " with "
-                  << simd::kernel_name(kernel) << ": " << seconds << " s (check " << counts(1, 0) << ")\n";
+        for (const auto& [method, count] : methods) {
+            const auto start = std::chrono::steady_clock::now();
+            const sf::MismatchTriangle counts = count(rows, stride, kernel, {});
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::cout << "pair counts " << sizes.front().depth << "x" << sizes.front().length << " with "
+                      << simd::kernel_name(kernel) << ", " << method << ": " << seconds << " s (check "
+                      << counts(1, 0) << ")\n";
+        }
     }
     std::cout << "summary: " << (all_met ? "PASS" : "FAIL") << " " << summary << "\n";
     return all_met ? 0 : 1;

@@ -7,7 +7,8 @@
 //
 // The export's extras, for bench/gui-extras: LOOMSET_EXPORT_VALIDATE lists the validation
 // options to turn on ("report,disjoint,foreign,outliers"; set but empty: all off; unset: the
-// page's defaults), LOOMSET_EXPORT_TREES the trees to compute ("concat", "markers").
+// page's defaults), LOOMSET_EXPORT_TREES the trees to compute ("concat", "markers"),
+// LOOMSET_EXPORT_JOBS the project's parallel jobs (unset: its default).
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include "gui/machine/step_state_machine.h"
 #include "gui/main/main_window.h"
 #include "gui/main/run.h"
+#include "gui/model/project.h"
 #include "gui/steps/export/step_export.h"
 #include "gui/steps/export/step_export_edit.h"
 #include "gui/steps/input/step_input.h"
@@ -99,6 +101,8 @@ void drive(Main& window) {
         auto* button = window.footer->button(QStringLiteral("next"));
         if (machine->configuration().contains(step->edit())) {
             chooseExtras(*step->editPage());
+            if (const char* jobs = std::getenv("LOOMSET_EXPORT_JOBS"))
+                machine->project().jobs = std::atoi(jobs);
             probe->clock.start();
             probe->ticks.start();
             button->click();

@@ -145,7 +145,14 @@ void MismatchTriangle::rows(std::size_t first, std::size_t count, std::vector<st
 
 MismatchTriangle count_mismatches(std::span<const std::uint8_t* const> rows, std::size_t stride,
                                   const std::function<void(std::size_t)>& rows_done) {
-    return count_mismatches(rows, stride, simd::active_kernel(), rows_done);
+    // Whichever bench/strayfinder measured faster for the kernel: bit planes where the vector
+    // population count exists, bytes where a count takes a scalar instruction per word or more.
+    const simd::Kernel kernel = simd::active_kernel();
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kernel == simd::Kernel::avx512 && __builtin_cpu_supports("avx512vpopcntdq"))
+        return count_mismatches_planes(rows, stride, kernel, rows_done);
+#endif
+    return count_mismatches(rows, stride, kernel, rows_done);
 }
 
 MismatchTriangle count_mismatches(std::span<const std::uint8_t* const> rows, std::size_t stride,

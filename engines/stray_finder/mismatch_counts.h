@@ -48,12 +48,17 @@ private:
 
 // Counts, for every pair of `rows` (each `stride` bytes, a multiple of 64, padding equal in all
 // rows), the bytes that differ, with simd::active_kernel() or the given kernel (all give the
-// same counts). Rows are filled in order, each against the rows before it;
+// same counts; without a kernel, bytes or bit planes, whichever is faster with the active one).
+// Rows are filled in order, each against the rows before it;
 // `rows_done(count)` is called after each row with the number of rows finished so far.
 MismatchTriangle count_mismatches(std::span<const std::uint8_t* const> rows, std::size_t stride,
                                   const std::function<void(std::size_t)>& rows_done = {});
 MismatchTriangle count_mismatches(std::span<const std::uint8_t* const> rows, std::size_t stride,
                                   simd::Kernel kernel,
                                   const std::function<void(std::size_t)>& rows_done = {});
+// The same counts from the rows packed as bit planes (mismatch_planes.cpp).
+MismatchTriangle count_mismatches_planes(std::span<const std::uint8_t* const> rows, std::size_t stride,
+                                         simd::Kernel kernel,
+                                         const std::function<void(std::size_t)>& rows_done = {});
 
 }  // namespace loomset::engines::stray_finder

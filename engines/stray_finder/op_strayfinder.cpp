@@ -5,8 +5,7 @@
 
 namespace loomset::engines {
 
-std::optional<GeneSeries> OpStrayfinder::call(const GeneSeries& gene) {
-    if (!gene.series) return gene;
+OpStrayfinder::Outcome OpStrayfinder::test(const GeneSeries& gene, double iqr, std::string* log) {
     const Series& column = gene.column();
     stray_finder::InputSequence input{column.name(), {}};
     input.records.reserve(column.size());
@@ -16,13 +15,19 @@ std::optional<GeneSeries> OpStrayfinder::call(const GeneSeries& gene) {
         // No column is ever left out for gaps; all sequences compared at once, one trial.
         stray_finder::Strayfinder finder({.input = std::move(input),
                                           .gap_percent_cut = 100.0,
-                                          .IQR_coefficient = get("iqr").as_real(),
-                                          .write_none = true});
+                                          .IQR_coefficient = iqr,
+                                          .write_none = true,
+                                          .log = log});
         finder();
-        outliers[column.name()] = finder.outliers();
+        return finder.outliers();
     } catch (const std::exception& e) {
-        outliers[column.name()] = std::string(e.what());
+        return std::string(e.what());
     }
+}
+
+std::optional<GeneSeries> OpStrayfinder::call(const GeneSeries& gene) {
+    if (!gene.series) return gene;
+    outliers[gene.column().name()] = test(gene, get("iqr").as_real());
     return gene;
 }
 

@@ -15,12 +15,18 @@ class OpStrayfinder : public Operator {
 public:
     LOOMSET_PARAMS(OpStrayfinder, Operator, Field("iqr", {.type = ValueType::real(), .default_value = 1.0}))
 
+    // The rejected sample names (in input order), or the failure's message.
+    using Outcome = std::variant<std::vector<std::string>, std::string>;
+
     explicit OpStrayfinder(double iqr = 1.0) { update({Value(iqr)}); }
     std::optional<GeneSeries> call(const GeneSeries& gene) override;
 
-    // Marker name to its rejected sample names (in input order), or the failure's message.
-    // A marker met twice keeps the later result.
-    std::map<std::string, std::variant<std::vector<std::string>, std::string>> outliers;
+    // The test of one marker (with a column), as call() runs it; safe on any thread. The log
+    // goes to `log` when given, else through the output sink.
+    static Outcome test(const GeneSeries& gene, double iqr, std::string* log = nullptr);
+
+    // Marker name to its outcome. A marker met twice keeps the later result.
+    std::map<std::string, Outcome> outliers;
 };
 
 }  // namespace loomset::engines

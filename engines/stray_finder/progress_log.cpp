@@ -8,9 +8,21 @@
 
 namespace loomset::engines::stray_finder {
 
+void ProgressLog::write(std::string_view text) {
+    if (capture_)
+        capture_->append(text);
+    else
+        write_output(text);
+}
+
 void ProgressLog::line(std::string_view text) {
     finish();
-    print(text);
+    if (capture_) {
+        capture_->append(text);
+        capture_->push_back('\n');
+    } else {
+        print(text);
+    }
 }
 
 void ProgressLog::progress(std::string_view text) {
@@ -18,14 +30,14 @@ void ProgressLog::progress(std::string_view text) {
     out.reserve(text.size() + 1);
     out.push_back('\r');
     out.append(text);
-    write_output(out);
+    write(out);
     pending_ = true;
 }
 
 void ProgressLog::finish() {
     if (!pending_) return;
     pending_ = false;
-    write_output("\n");
+    write("\n");
 }
 
 std::string format_real(double value) {

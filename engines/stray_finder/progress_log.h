@@ -13,13 +13,20 @@ namespace loomset::engines::stray_finder {
 // progress line, so it never runs on after the count.
 class ProgressLog {
 public:
+    ProgressLog() = default;
+    // Into `capture` instead, for a run off the thread that prints its log in order.
+    explicit ProgressLog(std::string* capture) : capture_(capture) {}
+
     void line(std::string_view text);
     void progress(std::string_view text);
     // Ends a pending progress line.
     void finish();
 
 private:
+    void write(std::string_view text);
+
     bool pending_ = false;
+    std::string* capture_ = nullptr;
 };
 
 // A real number as text: shortest form that reads back the same, with ".0" on whole numbers.

@@ -87,7 +87,7 @@ std::vector<std::pair<std::string, bool>> Strayfinder::operator()() {
     const Clock::time_point start = Clock::now();
     const StrayfinderParameters& p = parameters_;
     const InputSequence& input = p.input;
-    ProgressLog log;
+    ProgressLog log(p.log);
     write_banner(log, kVersion);
 
     log.line("Generating sequence dataframe.");

@@ -27,6 +27,7 @@ struct StrayfinderParameters {
         2;  // 1: rejected when always called, 2: when called more than half the time, 3: when ever
     std::optional<std::uint32_t> random_seed{};  // absent: drawn from 0 to 1000
     bool write_none = false;                     // this component writes no files either way
+    std::string* log = nullptr;                  // set: the log is appended here rather than printed
 };
 
 // One entry per input record, in input order.

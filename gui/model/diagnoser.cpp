@@ -1,5 +1,6 @@
 #include "gui/model/diagnoser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engines/stray_finder/op_strayfinder.h"
+#include "gui/model/outlier_pool.h"
 #include "library/stats/info_operators.h"
 #include "library/stats/similar_names.h"
 #include "library/util/error.h"
@@ -80,7 +82,10 @@ struct Diagnoser::Texts {
 };
 
 Diagnoser::Diagnoser(DiagnoserParams params, const std::optional<fs::path>& texts)
-    : params_(params), texts_(std::make_unique<Texts>()) {
+    : Diagnoser(params, 1, texts) {}
+
+Diagnoser::Diagnoser(DiagnoserParams params, int jobs, const std::optional<fs::path>& texts)
+    : params_(params), jobs_(std::max(1, jobs)), texts_(std::make_unique<Texts>()) {
     const fs::path path = texts ? *texts : fs::path(get_resource("gui/docs/diagnoser.json"));
     std::ifstream in(path, std::ios::binary);
     if (!in) throw InternalError("the diagnoser's texts cannot be read: " + path.string());
@@ -156,9 +161,24 @@ void Diagnoser::modify_writer_filters(FileWriter& writer) {
     if (params_.report)
         filters.push_back(
             [names = names_](GeneStream stream) { return stream.pipe(std::shared_ptr<Operator>(names)); });
-    if (params_.outliers)
-        filters.push_back(
-            [op = strayfinder_](GeneStream stream) { return stream.pipe(std::shared_ptr<Operator>(op)); });
+    if (params_.outliers) {
+        // A fresh pool per pass: one left from an earlier pass ends with it.
+        outlier_pool_ = std::make_shared<OutlierPool>(params_.iqr, jobs_);
+        filters.push_back([pool = outlier_pool_, op = strayfinder_](GeneStream stream) {
+            return GeneStream(
+                [pool, op, stream]() mutable {
+                    auto gene = stream.next();
+                    if (!gene) {
+                        pool->finish(op->outliers);
+                        return gene;
+                    }
+                    if (gene->series) pool->submit(*gene);
+                    pool->deliver(op->outliers);
+                    return gene;
+                },
+                stream.info());
+        });
+    }
     writer.filters = std::move(filters);
 }
 
@@ -241,6 +261,8 @@ RecordLog Diagnoser::get_record_log() const {
                                    std::make_shared<RecordForeign>(std::move(pairs), pattern)));
     }
     if (params_.outliers) {
+        // Already done when the writer read its stream to the end.
+        if (outlier_pool_) outlier_pool_->finish(strayfinder_->outliers);
         std::size_t rejected = 0;
         RecordOutliers::Payload untested;
         for (const auto& [marker, entry] : strayfinder_->outliers) {

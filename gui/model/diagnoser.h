@@ -24,6 +24,9 @@ class OpGeneralInfoPerFile;
 class OpGeneralInfoPerGene;
 class OpCollectSampleNames;
 class TemporaryDirectory;
+namespace gui::model {
+class OutlierPool;
+}  // namespace gui::model
 namespace engines {
 class OpStrayfinder;
 }  // namespace engines
@@ -52,6 +55,9 @@ public:
     // a missing or invalid file is an installation fault (InternalError naming it).
     explicit Diagnoser(DiagnoserParams params,
                        const std::optional<std::filesystem::path>& texts = std::nullopt);
+    // The outlier test runs on `jobs` threads beside the writer (the project's parallel jobs).
+    Diagnoser(DiagnoserParams params, int jobs,
+              const std::optional<std::filesystem::path>& texts = std::nullopt);
     ~Diagnoser();
     Diagnoser(const Diagnoser&) = delete;
     Diagnoser& operator=(const Diagnoser&) = delete;
@@ -72,7 +78,8 @@ public:
     // The markers realigned by MAFFT: tagged as such for the per-marker table.
     GeneStream pipe_aligned_stream(GeneStream stream);
     // Replaces the writer's filters with: the padding tags, the writer's own filters, the
-    // statistics, the outlier test (each only when its option is on).
+    // statistics, the outlier test (each only when its option is on). The outlier tap hands each
+    // marker to its threads and passes it on at once; at the stream's end it waits for them.
     void modify_writer_filters(FileWriter& writer);
 
     // After the run: the summary report (none when the report is off) and the findings.
@@ -91,12 +98,14 @@ private:
     StatsTable gene_table() const;
 
     DiagnoserParams params_;
+    int jobs_ = 1;
     std::unique_ptr<Texts> texts_;
     std::shared_ptr<OpGeneralInfo> general_;
     std::shared_ptr<OpGeneralInfoPerGene> per_gene_;
     std::shared_ptr<OpGeneralInfoPerFile> per_file_;
     std::shared_ptr<OpCollectSampleNames> names_;
     std::shared_ptr<engines::OpStrayfinder> strayfinder_;
+    std::shared_ptr<OutlierPool> outlier_pool_;
     std::unique_ptr<TemporaryDirectory> folder_;
     bool writer_pads_ = false;
     bool writer_adjusts_frames_ = false;

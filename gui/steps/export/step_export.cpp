@@ -121,7 +121,7 @@ void StepExport::chooseDestination() {
     if (target != path && fs::exists(fs::symlink_status(target, error)) && !confirmReplace(target)) return;
 
     try {
-        diagnoser_ = std::make_unique<model::Diagnoser>(page->diagnoserParams);
+        diagnoser_ = std::make_unique<model::Diagnoser>(page->diagnoserParams, project().jobs);
     } catch (const std::exception& error) {
         diagnoser_.reset();
         critical(QStringLiteral("The validation cannot start"), QString::fromStdString(error.what()));

@@ -109,6 +109,61 @@ TEST(StrayfinderCounts, EveryKernelMatchesPlainCounting) {
     }
 }
 
+// Bit planes against bytes and plain counting: alphabets from one code (no plane bit ever set)
+// through DNA with gaps and missing data (three planes) to every byte value (eight planes),
+// lengths off the 64-column word and the 512-column vector, rows off the 2 x 4 grouping.
+TEST(StrayfinderCounts, BitPlanesCountAsBytes) {
+    std::mt19937 random(23);
+    struct Case {
+        std::string alphabet;  // empty: any byte but the padding's zero
+        std::size_t rows, length;
+    };
+    const std::vector<Case> cases = {{"a", 5, 70},         {"ac", 3, 64},
+                                     {"acgt-n?", 9, 63},   {"acgt-n?", 70, 513},
+                                     {"acgt-n?", 7, 5000}, {"acdefghiklmnpqrstvwy-x", 11, 130},
+                                     {"", 6, 1},           {"", 13, 1000}};
+    for (const Case& c : cases) {
+        std::vector<std::string> sequences(c.rows);
+        for (std::size_t r = 0; r < c.rows; ++r) {
+            if (r > 0 && random() % 5 == 0) {
+                sequences[r] = sequences[r - 1];
+                continue;
+            }
+            for (std::size_t k = 0; k < c.length; ++k)
+                sequences[r].push_back(c.alphabet.empty() ? static_cast<char>(1 + random() % 255)
+                                                          : c.alphabet[random() % c.alphabet.size()]);
+        }
+        const InputSequence input = make_input(sequences);
+        std::vector<std::size_t> all(c.length);
+        for (std::size_t k = 0; k < c.length; ++k)
+            all[k] = k;
+        const ComparisonTable table(input, all);
+        std::vector<const std::uint8_t*> rows;
+        for (std::size_t r = 0; r < c.rows; ++r)
+            rows.push_back(table.row(r));
+        for (simd::Kernel kernel : simd::supported_kernels()) {
+            SCOPED_TRACE(std::string(simd::kernel_name(kernel)) + " '" + c.alphabet + "' " +
+                         std::to_string(c.rows) + "x" + std::to_string(c.length));
+            std::vector<std::size_t> reported;
+            const MismatchTriangle planes = count_mismatches_planes(
+                rows, table.stride(), kernel, [&](std::size_t done) { reported.push_back(done); });
+            const MismatchTriangle bytes = count_mismatches(rows, table.stride(), kernel);
+            for (std::size_t i = 0; i < c.rows; ++i) {
+                for (std::size_t j = 0; j < c.rows; ++j) {
+                    std::uint32_t plain = 0;
+                    for (std::size_t k = 0; k < c.length; ++k)
+                        plain += table.row(i)[k] != table.row(j)[k];
+                    ASSERT_EQ(planes(i, j), plain) << i << "," << j;
+                    ASSERT_EQ(bytes(i, j), plain) << i << "," << j;
+                }
+            }
+            ASSERT_EQ(reported.size(), c.rows);
+            for (std::size_t k = 0; k < reported.size(); ++k)
+                EXPECT_EQ(reported[k], k + 1);
+        }
+    }
+}
+
 TEST(StrayfinderCounts, TwiceTheMedianAsFromSortedValues) {
     std::mt19937 random(5);
     struct Case {
