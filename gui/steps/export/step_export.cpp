@@ -169,6 +169,8 @@ void StepExport::onCancel(const std::exception_ptr&) {
 }
 
 QVariant StepExport::work() {
+    // A Cancel of an earlier run refuses children until now.
+    child_.rearm();
     auto scope = waitPage()->redirect();
     model::ExportHooks hooks;
     hooks.check = &worker::WorkerThread::check;
