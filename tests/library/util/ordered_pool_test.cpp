@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace loomset {
 namespace {
@@ -52,6 +54,9 @@ TEST(OrderedPool, AFailureStopsNewStartsAndDeliversWhatCameBefore) {
                          [&](std::size_t i) {
                              ++started;
                              if (i == 5) throw std::runtime_error("item 5 failed");
+                             // Work that takes a moment: instant items on the other threads
+                             // could all start before the failure is noted.
+                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
                              return static_cast<int>(i);
                          },
                          [&](std::size_t i, int&&) { delivered.push_back(i); }),
