@@ -120,13 +120,34 @@ void align(const AlignPlan& plan, MarkerCache& cache, const std::string& strateg
 
 }  // namespace
 
-// MAFFT's peak resident memory, measured with /usr/bin/time -v on related DNA markers
-// (bench/gui-align/memory.sh): 12 MB for 10 kB of FASTA, 36 MB for 100 kB, 87 MB for 300 kB,
-// whatever the strategy: about 10 MB plus 260 bytes per byte of input. The bound takes 16 MB
-// plus 320 bytes per byte, so that a few children of a large marker never exhaust the machine.
-std::size_t mafft_memory(std::uintmax_t bytes) {
-    return (std::size_t{16} << 20) + static_cast<std::size_t>(bytes) * 320;
+// MAFFT's peak resident memory, measured with /usr/bin/time -v on related DNA markers (N
+// sequences of length L): auto 20x500 12 MB, 100x1000 36 MB, 100x3000 87 MB, 50x6000 228 MB;
+// G-INS-i 100x3000 151 MB, 200x2000 105 MB. Its dynamic programming grows with L squared, its
+// sequence and pair tables with the file, so the bound is 16 MB + 8 bytes per L^2 + 400 bytes
+// per byte of input, above every measurement (8 jobs of a 50x6000 marker: about 3.4 GB).
+std::size_t mafft_memory(std::uintmax_t bytes, std::size_t longest) {
+    return (std::size_t{16} << 20) + 8 * longest * longest + static_cast<std::size_t>(bytes) * 400;
 }
+
+namespace {
+
+// The longest record of a FASTA file, in residues.
+std::size_t longest_record(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::size_t longest = 0, current = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '>') {
+            current = 0;
+            continue;
+        }
+        current += line.size();
+        longest = std::max(longest, current);
+    }
+    return longest;
+}
+
+}  // namespace
 
 std::size_t memory_budget() {
     std::ifstream meminfo("/proc/meminfo");
@@ -141,16 +162,16 @@ std::size_t memory_budget() {
 int align_jobs(int jobs, const std::vector<std::filesystem::path>& inputs,
                std::optional<std::size_t> budget) {
     if (jobs <= 1) return 1;
-    std::uintmax_t largest = 0;
+    std::size_t largest = 0;
     for (const auto& input : inputs) {
         std::error_code ec;
         const auto size = std::filesystem::file_size(input, ec);
-        if (!ec) largest = std::max(largest, size);
+        if (!ec) largest = std::max(largest, mafft_memory(size, longest_record(input)));
     }
     const std::size_t room = budget ? *budget : memory_budget();
     // An unreadable /proc/meminfo bounds nothing: the user's setting stands.
     if (room == 0 && !budget) return jobs;
-    const std::size_t fit = room / mafft_memory(largest);
+    const std::size_t fit = room / std::max<std::size_t>(largest, 1);
     return static_cast<int>(std::clamp<std::size_t>(fit, 1, static_cast<std::size_t>(jobs)));
 }
 

@@ -46,9 +46,9 @@ struct AlignHooks {
 std::size_t run_align(const AlignPlan& plan, MarkerCache& cache, const std::string& strategy,
                       const std::filesystem::path& prep_folder, const AlignHooks& hooks, int jobs = 1);
 
-// MAFFT's peak memory for a marker file of `bytes` bytes, in bytes: an upper bound fitted on
-// Debian's MAFFT (see align_run.cpp).
-std::size_t mafft_memory(std::uintmax_t bytes);
+// MAFFT's peak memory for a marker file of `bytes` bytes whose longest sequence has `longest`
+// residues, in bytes: an upper bound fitted on Debian's MAFFT (see align_run.cpp).
+std::size_t mafft_memory(std::uintmax_t bytes, std::size_t longest);
 // The jobs that fit: at most `jobs`, no more children than the largest of `inputs` fits into
 // `budget` bytes (half of MemAvailable when absent), at least 1.
 int align_jobs(int jobs, const std::vector<std::filesystem::path>& inputs,

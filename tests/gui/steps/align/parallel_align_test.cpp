@@ -104,7 +104,7 @@ TEST(AlignJobs, FitsTheLargestMarkerIntoTheBudget) {
     TempDir dir;
     const auto small = dir.write("small.fas", std::string(1000, 'A'));
     const auto large = dir.write("large.fas", std::string(100000, 'A'));
-    const std::size_t per_large = model::mafft_memory(100000);
+    const std::size_t per_large = model::mafft_memory(100000, 100000);
     struct Case {
         int jobs;
         std::vector<fs::path> inputs;
