@@ -1,12 +1,13 @@
 // The program side of bench/gui-align: the real window, offscreen, loads the FASTA files named
-// on the command line, walks to the align sets page with FFT-NS-1, marks every marker and
-// runs the work. Prints "align-probe SECONDS STALL_MS MARKERS" once the done page shows:
-// SECONDS from pressing Next to the done page, STALL_MS the longest gap between the firings
-// of a 10 ms timer on the window's thread meanwhile.
+// on the command line, walks to the align sets page with FFT-NS-1 and "Parallel jobs" set to
+// LOOMSET_BENCH_JOBS (default: as the page has it), marks every marker and runs the work. Prints "align-probe
+// SECONDS STALL_MS MARKERS" once the done page shows: SECONDS from pressing Next to the done page, STALL_MS
+// the longest gap between the firings of a 10 ms timer on the window's thread meanwhile.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSpinBox>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "gui/machine/step_state_machine.h"
 #include "gui/main/main_window.h"
 #include "gui/main/run.h"
+#include "gui/steps/align/step_align_options.h"
 #include "gui/steps/align/step_align_sets.h"
 #include "gui/steps/align/step_align_sets_edit.h"
 #include "gui/steps/input/step_input.h"
@@ -66,7 +68,12 @@ void drive(Main& window) {
             next->click();
             return;
         }
-        if (machine->configuration().contains(options)) options->button("fftns1")->click();
+        if (machine->configuration().contains(options)) {
+            options->button("fftns1")->click();
+            bool ok = false;
+            const int jobs = qEnvironmentVariableIntValue("LOOMSET_BENCH_JOBS", &ok);
+            if (ok) options->jobsBox()->setValue(jobs);
+        }
         if (next->isEnabled()) next->click();
         QTimer::singleShot(50, &window, *step);
     };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "library/operators/operators.h"
 #include "library/stats/general_info.h"
 #include "library/util/error.h"
+#include "library/util/ordered_pool.h"
 #include "library/util/output.h"
 #include "library/util/temporary_directory.h"
 #include "library/writers/file_writer.h"
@@ -123,6 +125,29 @@ std::vector<fs::path> listed(const fs::path& folder) {
     std::sort(files.begin(), files.end());
     return files;
 }
+
+// What one child prints, kept whole until its tree is delivered.
+class BufferLog : public OutputSink {
+public:
+    void write(std::string_view text) override {
+        std::lock_guard lock(mutex_);
+        text_.append(text);
+    }
+    std::string take() {
+        std::lock_guard lock(mutex_);
+        return std::move(text_);
+    }
+
+private:
+    std::mutex mutex_;  // written from the child's watching thread
+    std::string text_;
+};
+
+// One child at a time: its messages go to the log as they come.
+class LiveLog : public OutputSink {
+public:
+    void write(std::string_view text) override { write_output(text); }
+};
 
 // The runs and their shared state: the log, the progress count and the samples to leave out.
 class ExportRun {
@@ -274,15 +299,15 @@ private:
         (*fasta)(export_stream(plan_, StreamTaps{checker(), nullptr, excluded_}), out);
     }
 
-    // One tree, unless the alignment is too small for one (named in the log). True when made.
-    bool tree(const fs::path& source, const fs::path& output, const std::string& name) {
+    // One tree, unless the alignment is too small for one (named in `log`). True when made.
+    bool tree(const fs::path& source, const fs::path& output, const std::string& name,
+              const std::shared_ptr<OutputSink>& log) {
         if (fasta_records(source) < 3) {
-            print(name + ": fewer than three sequences, no tree calculated.");
+            log->write(name + ": fewer than three sequences, no tree calculated.\n");
             return false;
         }
         if (!extras_.fasttree) throw InternalError("no tree program was given to the export");
-        extras_.fasttree(source, output);
-        check();
+        extras_.fasttree(source, output, log);
         return true;
     }
 
@@ -303,18 +328,51 @@ private:
             print("");
             print("Calculating concatenated phylogeny...");
             print("");
-            trees += tree(prep / "concat", calc / "concat", "Concatenated alignment");
+            // Alone: it is the largest, and FastTree is given the machine for it.
+            if (tree(prep / "concat", calc / "concat", "Concatenated alignment", live_)) {
+                check();
+                ++trees;
+            }
         }
         if (extras_.tree_markers) {
             fs::create_directory(calc / "all");
-            for (const auto& file : listed(prep / "all")) {
-                const std::string stem = file.stem().string();
+            const auto files = listed(prep / "all");
+            const bool serial = extras_.jobs <= 1 || files.size() <= 1;
+            const auto announce = [&](std::size_t i) {
                 if (hooks_.clear_log) hooks_.clear_log();
                 print("");
-                print("Calculating phylogeny for " + stem + "...");
+                print("Calculating phylogeny for " + files[i].stem().string() + "...");
                 print("");
-                trees += tree(file, calc / "all" / (stem + ".tre"), stem);
-            }
+            };
+            struct Made {
+                bool tree = false;
+                std::string log;  // with several jobs, printed whole when the marker is delivered
+            };
+            ordered_pool<Made>(
+                files.size(), serial ? 1 : extras_.jobs,
+                [&](std::size_t i) {
+                    const std::string stem = files[i].stem().string();
+                    const fs::path output = calc / "all" / (stem + ".tre");
+                    if (serial) {
+                        announce(i);
+                        return Made{tree(files[i], output, stem, live_), {}};
+                    }
+                    const auto log = std::make_shared<BufferLog>();
+                    const bool made = tree(files[i], output, stem, log);
+                    return Made{made, log->take()};
+                },
+                [&](std::size_t i, Made&& made) {
+                    if (!serial) {
+                        announce(i);
+                        write_output(made.log);
+                    }
+                    if (made.tree) {
+                        check();
+                        ++trees;
+                    }
+                },
+                serial ? std::function<void()>() : hooks_.check,
+                serial ? std::function<void()>() : extras_.stop);
         }
         return trees;
     }
@@ -353,6 +411,7 @@ private:
     int total_ = 0;
     int markers_ = 0;
     SampleKeySet excluded_;
+    std::shared_ptr<OutputSink> live_ = std::make_shared<LiveLog>();
 };
 
 }  // namespace

@@ -17,6 +17,8 @@ namespace loomset {
 class FileWriter;
 }
 
+#include "library/util/output.h"
+
 namespace loomset::gui::model {
 
 // While it lives, the writer's filter list is wrapped so that what enters the filters (by
@@ -66,8 +68,15 @@ struct ExportExtras {
     // The name (without extension) of the alignment and of the concatenated tree when trees turn
     // a single-file export into a folder.
     std::string basename;
-    // Computes one tree: FastTree on the FASTA file `source`, the Newick tree written to `output`.
-    std::function<void(const std::filesystem::path& source, const std::filesystem::path& output)> fasttree;
+    // Computes one tree: FastTree on the FASTA file `source`, the Newick tree written to `output`,
+    // its messages to `log`. Per-marker trees call it on up to `jobs` pool threads at once, each
+    // call with a log of its own; the concatenated tree runs alone.
+    std::function<void(const std::filesystem::path& source, const std::filesystem::path& output,
+                       const std::shared_ptr<OutputSink>& log)>
+        fasttree;
+    int jobs = 1;
+    // With several jobs, on a cancel or a failure: stops every running child at once (any thread).
+    std::function<void()> stop;
 
     bool exclusion_on() const { return exclusion.by_site || exclusion.by_marker; }
     bool trees() const { return tree_concat || tree_markers; }

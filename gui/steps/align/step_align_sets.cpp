@@ -122,6 +122,7 @@ bool StepAlignSets::skipWait() {
 
 bool StepAlignSets::filterNext(QEvent*) {
     cancelQuestion_.reset();
+    jobs_ = project().jobs;
     return true;
 }
 
@@ -152,11 +153,16 @@ void StepAlignSets::onFail(const std::exception_ptr& exception, const QString& t
 }
 
 qint64 StepAlignSets::childProcessId() {
-    return child_.processId();
+    const auto ids = children_.processIds();
+    return ids.empty() ? 0 : ids.front();
+}
+
+std::vector<qint64> StepAlignSets::childProcessIds() {
+    return children_.processIds();
 }
 
 void StepAlignSets::stopProcess() {
-    child_.stop();
+    children_.stop();
 }
 
 QVariant StepAlignSets::work() {
@@ -172,17 +178,21 @@ QVariant StepAlignSets::work() {
     hooks.update = [this](int value, int maximum, const std::string& text) {
         update({value, maximum, QString::fromStdString(text)});
     };
-    hooks.align_one = [this](const fs::path& input, const fs::path& output, const std::string& strategy) {
+    hooks.align_one = [this](const fs::path& input, const fs::path& output, const std::string& strategy,
+                             const std::shared_ptr<OutputSink>& log) {
         alignOne(QString::fromStdString(input.string()), QString::fromStdString(output.string()),
-                 QString::fromStdString(strategy));
+                 QString::fromStdString(strategy), log);
     };
     hooks.marker_done = [this] { waitBar()->reset(); };
-    const auto aligned = model::run_align(plan, cache, strategy, temp_prep_->path(), hooks);
+    hooks.stop = [this] { stopProcess(); };
+    children_.rearm();
+    const auto aligned = model::run_align(plan, cache, strategy, temp_prep_->path(), hooks, jobs_);
     return QVariant::fromValue(qlonglong(aligned));
 }
 
-void StepAlignSets::alignOne(const QString& input, const QString& output, const QString& strategy) {
-    if (!child_.run(QStringLiteral("work_mafft"), {input, output, strategy}, waitBar()->logio))
+void StepAlignSets::alignOne(const QString& input, const QString& output, const QString& strategy,
+                             std::shared_ptr<OutputSink> log) {
+    if (!children_.run(QStringLiteral("work_mafft"), {input, output, strategy}, std::move(log)))
         throw engines::alnbridge::MafftError("MAFFT internal error, please check logs.");
 }
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "gui/machine/step_state_machine.h"
 #include "gui/machine/step_tri_state.h"
@@ -47,8 +48,10 @@ public:
     // The options page's choice of skipping alignment (as of its last exit).
     bool skipped() const;
     StepAlignSetsEdit* editPage() const;
-    // Process id of the MAFFT child that runs now, else 0 (any thread).
+    // Process id of a MAFFT child that runs now, else 0 (any thread).
     qint64 childProcessId();
+    // Process ids of every MAFFT child that runs now (any thread).
+    std::vector<qint64> childProcessIds();
     StepWaitBar* waitBar() const;
     void clear() override;
 
@@ -75,15 +78,19 @@ protected:
     bool filterNext(QEvent* event) override;
 
 private:
-    // Runs MAFFT on `input` in a child process, the result to `output`; raises its error.
-    void alignOne(const QString& input, const QString& output, const QString& strategy);
-    // Kills the running MAFFT child, if any (any thread).
+    // Runs MAFFT on `input` in a child process, the result to `output`, its messages to `log`;
+    // raises its error.
+    void alignOne(const QString& input, const QString& output, const QString& strategy,
+                  std::shared_ptr<OutputSink> log);
+    // Kills every running MAFFT child at once (any thread).
     void stopProcess();
     widgets::ToolDialog* window() const;
 
     // The preparation folder of the last run; each run makes a new one.
     std::unique_ptr<TemporaryDirectory> temp_prep_;
-    ChildRun child_;
+    ChildRuns children_;
+    // "Parallel jobs" as of the Next that started the run (read on the window's thread).
+    int jobs_ = 1;
     CancelQuestion cancelQuestion_{this, QStringLiteral("Cancel alignment?")};
 };
 

@@ -84,6 +84,7 @@ void StepExport::chooseDestination() {
     extras_.tree_concat = page->phyloConcat->isChecked();
     extras_.tree_markers = page->phyloAll->isChecked();
     extras_.basename = page->infer_base_name();
+    extras_.jobs = project().jobs;
     const std::string stamp = model::get_timestamp();
     const std::string basename = page->infer_base_name() + page->get_time_string(stamp);
     const QString caption = (box_parent ? box_parent->title() : QString()) + QStringLiteral(" - Export");
@@ -160,15 +161,17 @@ void StepExport::critical(const QString& text, const QString& informative) {
 bool StepExport::filterCancel(QEvent*) {
     if (!cancelQuestion_.filter()) return false;
     // At once, not only when the worker gets to it.
-    child_.stop();
+    children_.stop();
     return true;
 }
 
 void StepExport::onCancel(const std::exception_ptr&) {
-    child_.stop();
+    children_.stop();
 }
 
 QVariant StepExport::work() {
+    // A Cancel of an earlier run refuses children until now.
+    children_.rearm();
     auto scope = waitPage()->redirect();
     model::ExportHooks hooks;
     hooks.check = &worker::WorkerThread::check;
@@ -184,12 +187,14 @@ QVariant StepExport::work() {
     };
     hooks.clear_log = [this] { waitPage()->reset(); };
     model::ExportExtras extras = extras_;
+    extras.stop = [this] { children_.stop(); };
     extras.diagnoser = diagnoser_.get();
-    extras.fasttree = [this](const fs::path& source, const fs::path& output) {
+    extras.fasttree = [this](const fs::path& source, const fs::path& output,
+                             const std::shared_ptr<OutputSink>& log) {
         QStringList arguments{pathText(source), pathText(output)};
         for (const auto& word : phyloWords_)
             arguments << QString::fromStdString(word);
-        if (!child_.run(QStringLiteral("work_fasttree"), arguments, waitPage()->logio))
+        if (!children_.run(QStringLiteral("work_fasttree"), arguments, log))
             throw engines::treebridge::FastTreeError("FastTree internal error, please check logs.");
     };
     result_ = model::run_export(plan_, *editPage()->writer, target_, hooks, extras);

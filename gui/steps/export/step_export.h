@@ -53,8 +53,11 @@ public:
     const model::Validation& validation() const { return validation_; }
     // True when the output is a folder: a folder scheme, or a single file with trees beside it.
     bool isTargetDir() const;
-    // Process id of the FastTree child that runs now, else 0 (any thread).
-    qint64 childProcessId() { return child_.processId(); }
+    // Process id of a FastTree child that runs now, else 0 (any thread).
+    qint64 childProcessId() {
+        const auto ids = children_.processIds();
+        return ids.empty() ? 0 : ids.front();
+    }
 
     bool filterNext(QEvent* event) override;
     bool filterCancel(QEvent* event) override;
@@ -79,7 +82,7 @@ private:
     model::ExportExtras extras_;           // the page's extras as confirmed (no diagnoser, no tree program)
     std::vector<std::string> phyloWords_;  // FastTree's settings for the child
     std::unique_ptr<model::Diagnoser> diagnoser_;
-    ChildRun child_;
+    ChildRuns children_;
     std::filesystem::path target_;
     // The project's record of the last export.
     model::ExportResult& result_;

@@ -263,6 +263,19 @@ TEST_F(ProcessTest, AGrandchildDiesWithAKilledChild) {
 // it through terminate(), check() raises, and the Process going away kills the child.
 TEST_F(ProcessTest, CancellingTheWorkerKillsTheAlignmentAtOnce) {
     loomset::testing::TempDir dir;
+    // A temporary folder of its own: test programs run beside this one start workers too.
+    loomset::testing::TempDir tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(tmp.path().string()));
+    struct Restore {
+        QByteArray old;
+        ~Restore() {
+            if (old.isEmpty())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", old);
+        }
+    } restore{oldTmp};
     auto input =
         dir.write("big.fa", loomset::testing::to_fasta(loomset::testing::related_sequences(150, 700, 4)));
     auto sink = std::make_shared<SharedSink>();

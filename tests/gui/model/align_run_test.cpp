@@ -40,7 +40,7 @@ protected:
     AlignHooks hooks(std::size_t failOn = 0) {
         AlignHooks h;
         h.align_one = [this, failOn](const fs::path& input, const fs::path& output,
-                                     const std::string& strategy) {
+                                     const std::string& strategy, const std::shared_ptr<OutputSink>&) {
             calls.push_back(input.filename().string() + " " + strategy);
             write_file(output, read_file(input) + ">aligned\n");
             if (calls.size() == failOn) throw std::runtime_error("MAFFT failed");

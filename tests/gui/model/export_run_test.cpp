@@ -336,7 +336,8 @@ protected:
         extras.tree_concat = true;
         extras.tree_markers = true;
         extras.basename = "seqs";
-        extras.fasttree = [this](const fs::path& source, const fs::path& output) {
+        extras.fasttree = [this](const fs::path& source, const fs::path& output,
+                                 const std::shared_ptr<OutputSink>&) {
             ++treesRun;
             engines::treebridge::PhylogenyApproximation job(source.string());
             job.tree_file = output;
@@ -436,7 +437,7 @@ TEST_F(ExportExtrasRun, AMarkerNamedAsTheExportIsRefusedBeforeAnyTree) {
 TEST_F(ExportExtrasRun, AFailedTreeLeavesNothingAtTheDestination) {
     extras.exclusion.by_site = false;
     extras.tree_concat = false;
-    extras.fasttree = [](const fs::path&, const fs::path&) {
+    extras.fasttree = [](const fs::path&, const fs::path&, const std::shared_ptr<OutputSink>&) {
         throw engines::treebridge::FastTreeError("FastTree internal error, please check logs.");
     };
     auto writer = get_writer(FileType::File, FileFormat::Fasta);
@@ -473,7 +474,8 @@ TEST(ExportWithValidation, KnownAnswersOfAPreparedDataset) {
     extras.diagnoser = &diagnoser;
     extras.exclusion.by_site = true;
     extras.tree_markers = true;
-    extras.fasttree = [&](const fs::path& source, const fs::path& output) {
+    extras.fasttree = [&](const fs::path& source, const fs::path& output,
+                          const std::shared_ptr<OutputSink>&) {
         engines::treebridge::PhylogenyApproximation job(source.string());
         job.tree_file = output;
         job.log = capture;

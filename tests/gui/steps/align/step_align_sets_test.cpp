@@ -372,6 +372,29 @@ TEST_F(AlignSteps, CancellingKillsTheChildAndLeavesNoFolderNorPartialFile) {
     }
 }
 
+// With two jobs, Cancel kills both running children's process groups at once and leaves no
+// partial file.
+TEST_F(AlignSteps, CancellingTwoJobsLeavesNoChild) {
+    loadMarkers({{"big1", 150}, {"big2", 150}, {"big3", 150}}, 700);
+    machine->project().jobs = 2;
+    toAlignSets("ginsi");
+    mark({"big1", "big2", "big3"});
+    DialogSeamGuard seam;
+    footer->button("next")->click();
+    ASSERT_TRUE(gui_wait_until([&] { return sets->childProcessIds().size() == 2; }, 60000));
+    const auto children = sets->childProcessIds();
+    seam.answer(QMessageBox::Yes);
+    footer->button("cancel")->click();
+    ASSERT_TRUE(gui_wait_until([&] { return in(sets->edit()); }));
+    ASSERT_TRUE(gui_wait_until([&] { return !sets->worker->isRunning(); }, 5000));
+    for (const qint64 child : children)
+        EXPECT_TRUE(gui_wait_until([&] { return ::kill(-static_cast<pid_t>(child), 0) != 0; }, 3000))
+            << child;
+    EXPECT_TRUE(sets->childProcessIds().empty());
+    EXPECT_TRUE(sets->cache.charsets_cached().empty());
+    EXPECT_TRUE(cacheFiles().empty());
+}
+
 // Held until released, so that the run is still going when the question opens.
 class HeldAlignSets : public StepAlignSets {
 public:
