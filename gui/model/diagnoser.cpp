@@ -48,6 +48,18 @@ bool is_yes(const StatValue& value) {
     return text && *text == "yes";
 }
 
+// Each written marker's samples with data, from the statistics' rows (ordered by marker name):
+// the names as written, after the export's renames and name cleaning.
+std::vector<MarkerSamples> written_samples(const GeneralInfo& table) {
+    std::vector<MarkerSamples> markers;
+    for (const auto& [key, counts] : table.rows()) {
+        if (markers.empty() || markers.back().first != key.first)
+            markers.emplace_back(key.first, std::vector<std::string>{});
+        if (counts.nucleotides > 0) markers.back().second.push_back(key.second);
+    }
+    return markers;
+}
+
 // One row per spelling: its group's number (with the weaker signal named), the spelling, and
 // the markers it occurs in.
 StatsTable similar_table(const std::vector<SimilarNameGroup>& groups) {
@@ -117,7 +129,6 @@ Diagnoser::Diagnoser(DiagnoserParams params, int jobs, const std::optional<fs::p
     general_ = std::make_shared<OpGeneralInfo>();
     per_gene_ = std::make_shared<OpGeneralInfoPerGene>();
     per_file_ = std::make_shared<OpGeneralInfoPerFile>();
-    names_ = std::make_shared<OpCollectSampleNames>();
     strayfinder_ = std::make_shared<engines::OpStrayfinder>(params_.iqr);
     folder_ = std::make_unique<TemporaryDirectory>("concat_diagnose_");
 }
@@ -158,9 +169,6 @@ void Diagnoser::modify_writer_filters(FileWriter& writer) {
             return stream.pipe(std::shared_ptr<Operator>(general)).pipe(std::shared_ptr<Operator>(per_gene));
         });
     }
-    if (params_.report)
-        filters.push_back(
-            [names = names_](GeneStream stream) { return stream.pipe(std::shared_ptr<Operator>(names)); });
     if (params_.outliers) {
         // A fresh pool per pass: one left from an earlier pass ends with it.
         outlier_pool_ = std::make_shared<OutlierPool>(params_.iqr, jobs_);
@@ -237,7 +245,7 @@ RecordLog Diagnoser::get_record_log() const {
     }
     if (params_.report) {
         // Names as written: the export's renames and name cleaning have been applied.
-        const auto groups = similar_sample_names(names_->markers);
+        const auto groups = similar_sample_names(written_samples(general_->table));
         if (!groups.empty())
             log.append(text_record(RecordFlag::Warn, "similar", "Warn",
                                    std::make_shared<RecordSimilar>(similar_table(groups), pattern)));

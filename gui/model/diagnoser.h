@@ -22,7 +22,6 @@ namespace loomset {
 class OpGeneralInfo;
 class OpGeneralInfoPerFile;
 class OpGeneralInfoPerGene;
-class OpCollectSampleNames;
 class TemporaryDirectory;
 namespace gui::model {
 class OutlierPool;
@@ -103,7 +102,6 @@ private:
     std::shared_ptr<OpGeneralInfo> general_;
     std::shared_ptr<OpGeneralInfoPerGene> per_gene_;
     std::shared_ptr<OpGeneralInfoPerFile> per_file_;
-    std::shared_ptr<OpCollectSampleNames> names_;
     std::shared_ptr<engines::OpStrayfinder> strayfinder_;
     std::shared_ptr<OutlierPool> outlier_pool_;
     std::unique_ptr<TemporaryDirectory> folder_;

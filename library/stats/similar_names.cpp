@@ -166,20 +166,4 @@ std::size_t similar_name_count(const std::vector<SimilarNameGroup>& groups) {
     return count;
 }
 
-std::optional<GeneSeries> OpCollectSampleNames::call(const GeneSeries& gene) {
-    if (!gene.series) return gene;
-    std::array<bool, 256> empty{};
-    for (char c : gene.missing + gene.gap)
-        empty[static_cast<unsigned char>(c)] = true;
-    const auto& column = gene.column();
-    auto& [name, samples] = markers.emplace_back(gene.name(), std::vector<std::string>{});
-    for (std::size_t row = 0; row < column.size(); ++row) {
-        const auto text = column.text(row);
-        if (std::any_of(text.begin(), text.end(),
-                        [&](char c) { return !empty[static_cast<unsigned char>(c)]; }))
-            samples.push_back(join_key(column.key(row)));
-    }
-    return gene;
-}
-
 }  // namespace loomset

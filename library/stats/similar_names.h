@@ -18,8 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "library/model/operator.h"
-
 namespace loomset {
 
 // The form names are compared in.
@@ -50,13 +48,5 @@ std::vector<std::string> similar_name_candidates(const std::vector<std::string>&
 
 // Number of names over all groups.
 std::size_t similar_name_count(const std::vector<SimilarNameGroup>& groups);
-
-// Notes, for each gene that passes, its name and the samples that have a character other
-// than its missing and gap symbols (keys joined with "_"). Create a fresh one for each pass.
-class OpCollectSampleNames : public Operator {
-public:
-    std::optional<GeneSeries> call(const GeneSeries& gene) override;
-    std::vector<MarkerSamples> markers;
-};
 
 }  // namespace loomset

@@ -156,7 +156,7 @@ TEST_F(SampleRenaming, AnExportWritesOneRowForTheRenamedSampleAndValidatesTheNam
     similar->data->export_to(dir / similar->data->export_name());
     EXPECT_EQ(similar->data->export_name(), "before_similar_samples.tsv");
     EXPECT_EQ(read_file(dir / "before_similar_samples.tsv"),
-              "group\tspelling\tmarkers\n1\tBufo_bufo\tCOI\n1\tBufo bufo\t16S\n");
+              "group\tspelling\tmarkers\n1\tBufo bufo\t16S\n1\tBufo_bufo\tCOI\n");  // markers by name
 
     // Renamed: one row, and no such finding.
     rename_sample(data, "Bufo bufo", "Bufo_bufo");

@@ -100,12 +100,14 @@ protected:
     model::Concatenation data;
 };
 
-TEST_F(ParallelTrees, TwoJobsGiveTheTreesAndLogOfOne) {
+TEST_F(ParallelTrees, TwoOrEightJobsGiveTheTreesAndLogOfOne) {
     const Outcome serial = trees(1);
     ASSERT_EQ(serial.trees.size(), 5u);
-    const Outcome parallel = trees(2);
-    EXPECT_EQ(parallel.trees, serial.trees);
-    EXPECT_EQ(parallel.log, serial.log);
+    for (int jobs : {2, 8}) {
+        const Outcome parallel = trees(jobs);
+        EXPECT_EQ(parallel.trees, serial.trees) << jobs;
+        EXPECT_EQ(parallel.log, serial.log) << jobs;
+    }
 }
 
 }  // namespace
