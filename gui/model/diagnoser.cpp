@@ -6,6 +6,8 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <unordered_set>
 
 #include "engines/stray_finder/op_strayfinder.h"
 #include "gui/model/outlier_pool.h"
@@ -48,16 +50,26 @@ bool is_yes(const StatValue& value) {
     return text && *text == "yes";
 }
 
-// Each written marker's samples with data, from the statistics' rows (ordered by marker name):
-// the names as written, after the export's renames and name cleaning.
-std::vector<MarkerSamples> written_samples(const GeneralInfo& table) {
+// The sample names as written (after the export's renames and name cleaning) that may spell
+// one sample two ways, from the statistics' rows (ordered by marker name). Only names that
+// resemble another are looked up marker by marker, so a dataset without any costs one pass over
+// the rows.
+std::vector<SimilarNameGroup> similar_written(const GeneralInfo& table) {
+    std::unordered_set<std::string_view> seen;
+    std::vector<std::string> names;
+    for (const auto& [key, counts] : table.rows())
+        if (counts.nucleotides > 0 && seen.insert(key.second).second) names.push_back(key.second);
+    const auto candidates = similar_name_candidates(names);
+    if (candidates.empty()) return {};
+    const std::unordered_set<std::string_view> wanted(candidates.begin(), candidates.end());
     std::vector<MarkerSamples> markers;
     for (const auto& [key, counts] : table.rows()) {
         if (markers.empty() || markers.back().first != key.first)
             markers.emplace_back(key.first, std::vector<std::string>{});
-        if (counts.nucleotides > 0) markers.back().second.push_back(key.second);
+        if (counts.nucleotides > 0 && wanted.contains(key.second))
+            markers.back().second.push_back(key.second);
     }
-    return markers;
+    return similar_sample_names(markers);
 }
 
 // One row per spelling: its group's number (with the weaker signal named), the spelling, and
@@ -245,7 +257,7 @@ RecordLog Diagnoser::get_record_log() const {
     }
     if (params_.report) {
         // Names as written: the export's renames and name cleaning have been applied.
-        const auto groups = similar_sample_names(written_samples(general_->table));
+        const auto groups = similar_written(general_->table);
         if (!groups.empty())
             log.append(text_record(RecordFlag::Warn, "similar", "Warn",
                                    std::make_shared<RecordSimilar>(similar_table(groups), pattern)));
