@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -55,19 +56,29 @@ bool is_yes(const StatValue& value) {
 // resemble another are looked up marker by marker, so a dataset without any costs one pass over
 // the rows.
 std::vector<SimilarNameGroup> similar_written(const GeneralInfo& table) {
-    std::unordered_set<std::string_view> seen;
+    std::vector<bool> seen(table.taxon_count(), false);
     std::vector<std::string> names;
-    for (const auto& [key, counts] : table.rows())
-        if (counts.nucleotides > 0 && seen.insert(key.second).second) names.push_back(key.second);
+    for (const auto& [gene, rows] : table.genes()) {
+        for (const auto& row : rows) {
+            if (row.counts.nucleotides > 0 && !seen[row.taxon]) {
+                seen[row.taxon] = true;
+                names.push_back(table.taxon_name(row.taxon));
+            }
+        }
+    }
     const auto candidates = similar_name_candidates(names);
     if (candidates.empty()) return {};
-    const std::unordered_set<std::string_view> wanted(candidates.begin(), candidates.end());
+    const std::unordered_set<std::string_view> wanted_names(candidates.begin(), candidates.end());
+    std::vector<bool> wanted(table.taxon_count(), false);
+    for (std::uint32_t taxon = 0; taxon < table.taxon_count(); ++taxon)
+        wanted[taxon] = wanted_names.contains(table.taxon_name(taxon));
     std::vector<MarkerSamples> markers;
-    for (const auto& [key, counts] : table.rows()) {
-        if (markers.empty() || markers.back().first != key.first)
-            markers.emplace_back(key.first, std::vector<std::string>{});
-        if (counts.nucleotides > 0 && wanted.contains(key.second))
-            markers.back().second.push_back(key.second);
+    for (const auto& [gene, rows] : table.genes()) {
+        if (rows.empty()) continue;
+        markers.emplace_back(gene, std::vector<std::string>{});
+        for (const auto& row : rows)
+            if (row.counts.nucleotides > 0 && wanted[row.taxon])
+                markers.back().second.push_back(table.taxon_name(row.taxon));
     }
     return similar_sample_names(markers);
 }

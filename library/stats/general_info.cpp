@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -40,53 +39,47 @@ double mean_of(const std::vector<std::int64_t>& values) {
     return sum / static_cast<double>(values.size());
 }
 
-// The taxa of a table's rows: their names in order, and for each row (in row order) the place
-// of its taxon among them. A table holds a row per (gene, taxon), hundreds of thousands of them
-// for a large dataset, and names only hundreds of taxa: each row's taxon is found by hashing,
-// and the few names are sorted once.
+// The taxa in name order, and the place in that order of each taxon number. A table holds a row
+// per (gene, taxon), hundreds of thousands of them for a large dataset, and names only hundreds
+// of taxa, each once: the few names are sorted once.
 struct TaxonIndex {
     std::vector<std::string_view> names;  // sorted
-    std::vector<std::uint32_t> of_row;
+    std::vector<std::uint32_t> rank;      // by taxon number
 };
 
-template <typename Rows>
-TaxonIndex index_taxa(const Rows& rows) {
-    std::unordered_map<std::string_view, std::uint32_t> ids;
-    std::vector<std::string_view> seen;  // in order of appearance
-    TaxonIndex index;
-    index.of_row.reserve(rows.size());
-    for (const auto& [key, counts] : rows) {
-        auto [it, inserted] = ids.try_emplace(key.second, static_cast<std::uint32_t>(seen.size()));
-        if (inserted) seen.push_back(key.second);
-        index.of_row.push_back(it->second);
-    }
-    std::vector<std::uint32_t> order(seen.size());
+TaxonIndex index_taxa(const GeneralInfo& info) {
+    const auto count = static_cast<std::uint32_t>(info.taxon_count());
+    std::vector<std::uint32_t> order(count);
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return seen[a] < seen[b]; });
-    std::vector<std::uint32_t> rank(order.size());
-    for (std::uint32_t k = 0; k < order.size(); ++k) {
-        rank[order[k]] = k;
-        index.names.push_back(seen[order[k]]);
+              [&](std::uint32_t a, std::uint32_t b) { return info.taxon_name(a) < info.taxon_name(b); });
+    TaxonIndex index;
+    index.names.reserve(count);
+    index.rank.resize(count);
+    for (std::uint32_t k = 0; k < count; ++k) {
+        index.rank[order[k]] = k;
+        index.names.emplace_back(info.taxon_name(order[k]));
     }
-    for (auto& id : index.of_row)
-        id = rank[id];
     return index;
 }
 
-// Calls `each(counts, taxon)` for every row, and `gene(name)` before the first row of each gene
-// (rows come ordered by gene).
-template <typename Rows, typename GeneFn, typename RowFn>
-void for_rows(const Rows& rows, const TaxonIndex& taxa, GeneFn gene, RowFn each) {
-    const std::string* current = nullptr;
-    std::size_t r = 0;
-    for (const auto& [key, counts] : rows) {
-        if (!current || *current != key.first) {
-            current = &key.first;
-            gene(key.first);
-        }
-        each(counts, taxa.of_row[r++]);
+// Calls `gene(name)` before the rows of each gene (in gene name order), and `each(counts, taxon)`
+// for each of its rows (in taxon name order), the taxon as its place among the sorted names.
+template <typename GeneFn, typename RowFn>
+void for_rows(const GeneralInfo& info, const TaxonIndex& taxa, GeneFn gene, RowFn each) {
+    for (const auto& [name, rows] : info.genes()) {
+        gene(name);
+        for (const auto& row : rows)
+            each(row.counts, taxa.rank[row.taxon]);
     }
+}
+
+void combine(InfoCounts& mine, const InfoCounts& more) {
+    mine.nucleotides += more.nucleotides;
+    mine.missing += more.missing;
+    mine.gc += more.gc;
+    mine.seq_len_min = std::min(mine.seq_len_min, more.seq_len_min);
+    mine.seq_len_max = std::max(mine.seq_len_max, more.seq_len_max);
 }
 
 }  // namespace
@@ -136,10 +129,49 @@ std::vector<MeasuredRow> GeneralInfo::measure_rows(const GeneSeries& gene) {
 }
 
 GeneralInfo& GeneralInfo::add(const GeneSeries& gene) {
-    auto last = rows_.end();
-    for (MeasuredRow& m : measure_rows(gene))
-        last = add_row(last, Key(gene.column().name(), std::move(m.taxon)), m.counts);
+    std::vector<MeasuredRow> measured = measure_rows(gene);
+    if (measured.empty()) return *this;
+    spelt_rows_.reset();
+    std::vector<TaxonRow> rows;
+    rows.reserve(measured.size());
+    for (MeasuredRow& m : measured)
+        rows.push_back({taxon_number(std::move(m.taxon)), m.counts});
+    auto [it, inserted] = genes_.try_emplace(gene.column().name());
+    merge_rows(it->second, std::move(rows));
     return *this;
+}
+
+std::uint32_t GeneralInfo::taxon_number(std::string&& name) {
+    auto found = taxon_numbers_.find(name);
+    if (found != taxon_numbers_.end()) return found->second;
+    const auto number = static_cast<std::uint32_t>(taxa_.size());
+    taxa_.push_back(name);
+    taxon_numbers_.emplace(std::move(name), number);
+    return number;
+}
+
+void GeneralInfo::merge_rows(std::vector<TaxonRow>& rows, std::vector<TaxonRow>&& more) {
+    if (rows.empty()) {
+        rows = std::move(more);
+        return;
+    }
+    std::vector<TaxonRow> merged;
+    merged.reserve(rows.size() + more.size());
+    auto a = rows.begin();
+    auto b = more.begin();
+    while (a != rows.end() && b != more.end()) {
+        if (a->taxon == b->taxon) {
+            merged.push_back(*a++);
+            combine(merged.back().counts, (b++)->counts);
+        } else if (taxa_[b->taxon] < taxa_[a->taxon]) {
+            merged.push_back(*b++);
+        } else {
+            merged.push_back(*a++);
+        }
+    }
+    merged.insert(merged.end(), a, rows.end());
+    merged.insert(merged.end(), b, more.end());
+    rows = std::move(merged);
 }
 
 void InfoTotals::add(const InfoCounts& c) {
@@ -167,42 +199,47 @@ double InfoTotals::gc_percent() const {
     return ratio(static_cast<double>(gc), static_cast<double>(nucleotides)) * 100;
 }
 
-GeneralInfo::Rows::iterator GeneralInfo::add_row(Rows::iterator last, Key&& key, const InfoCounts& counts) {
-    const auto combine = [](InfoCounts& mine, const InfoCounts& more) {
-        mine.nucleotides += more.nucleotides;
-        mine.missing += more.missing;
-        mine.gc += more.gc;
-        mine.seq_len_min = std::min(mine.seq_len_min, more.seq_len_min);
-        mine.seq_len_max = std::max(mine.seq_len_max, more.seq_len_max);
-    };
-    if (last != rows_.end() && last->first < key) {
-        const auto next = std::next(last);
-        if (next == rows_.end() || key < next->first) return rows_.emplace_hint(next, std::move(key), counts);
-        if (next->first == key) {
-            combine(next->second, counts);
-            return next;
-        }
+GeneralInfo& GeneralInfo::operator+=(const GeneralInfo& other) {
+    if (&other == this) {
+        const GeneralInfo copy = other;
+        return *this += copy;
     }
-    auto [it, inserted] = rows_.try_emplace(std::move(key), counts);
-    if (!inserted) combine(it->second, counts);
-    return it;
+    // The other's taxon numbers as ours, given when first met.
+    if (!other.genes_.empty()) spelt_rows_.reset();
+    constexpr auto kNone = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> ours(other.taxa_.size(), kNone);
+    for (const auto& [gene, other_rows] : other.genes_) {
+        std::vector<TaxonRow> rows;
+        rows.reserve(other_rows.size());
+        for (const auto& row : other_rows) {
+            std::uint32_t& number = ours[row.taxon];
+            if (number == kNone) number = taxon_number(std::string(other.taxa_[row.taxon]));
+            rows.push_back({number, row.counts});
+        }
+        merge_rows(genes_[gene], std::move(rows));
+    }
+    return *this;
 }
 
-GeneralInfo& GeneralInfo::operator+=(const GeneralInfo& other) {
-    auto last = rows_.end();
-    for (const auto& [key, counts] : other.rows_)
-        last = add_row(last, Key(key), counts);
-    return *this;
+const std::vector<std::pair<GeneralInfo::Key, InfoCounts>>& GeneralInfo::rows() const {
+    if (!spelt_rows_) {
+        std::vector<std::pair<Key, InfoCounts>> spelt;
+        for (const auto& [gene, rows] : genes_)
+            for (const auto& row : rows)
+                spelt.emplace_back(Key(gene, taxa_[row.taxon]), row.counts);
+        spelt_rows_ = std::move(spelt);
+    }
+    return *spelt_rows_;
 }
 
 std::vector<std::pair<std::string, double>> GeneralInfo::total_data() const {
     InfoTotals all;
-    const TaxonIndex taxa = index_taxa(rows_);
+    const TaxonIndex taxa = index_taxa(*this);
     std::vector<std::int64_t> nucleotides_per_taxon(taxa.names.size());
     std::vector<std::int64_t> markers_per_taxon(taxa.names.size());
     std::vector<std::int64_t> samples_per_marker;
     for_rows(
-        rows_, taxa, [&](const std::string&) { samples_per_marker.push_back(0); },
+        *this, taxa, [&](const std::string&) { samples_per_marker.push_back(0); },
         [&](const InfoCounts& counts, std::uint32_t taxon) {
             all.add(counts);
             nucleotides_per_taxon[taxon] += counts.nucleotides;
@@ -229,11 +266,11 @@ std::vector<std::pair<std::string, double>> GeneralInfo::total_data() const {
 }
 
 StatsTable GeneralInfo::by_taxon() const {
-    const TaxonIndex index = index_taxa(rows_);
+    const TaxonIndex index = index_taxa(*this);
     std::vector<InfoTotals> taxa(index.names.size());
     std::vector<std::int64_t> longest;  // per gene: nucleotides plus missing of its longest row
     for_rows(
-        rows_, index, [&](const std::string&) { longest.push_back(0); },
+        *this, index, [&](const std::string&) { longest.push_back(0); },
         [&](const InfoCounts& counts, std::uint32_t taxon) {
             taxa[taxon].add(counts);
             longest.back() = std::max(longest.back(), counts.nucleotides + counts.missing);
@@ -261,10 +298,10 @@ StatsTable GeneralInfo::by_taxon() const {
 }
 
 StatsTable GeneralInfo::by_gene(const GeneInfo& gene_info) const {
-    const TaxonIndex taxa = index_taxa(rows_);
+    const TaxonIndex taxa = index_taxa(*this);
     std::vector<std::pair<const std::string*, InfoTotals>> genes;
     for_rows(
-        rows_, taxa, [&](const std::string& gene) { genes.emplace_back(&gene, InfoTotals{}); },
+        *this, taxa, [&](const std::string& gene) { genes.emplace_back(&gene, InfoTotals{}); },
         [&](const InfoCounts& counts, std::uint32_t) { genes.back().second.add(counts); });
     auto yes_no = [](bool flag) { return StatValue(std::string(flag ? "yes" : "no")); };
     StatsTable table;
@@ -317,7 +354,7 @@ StatsTable GeneralInfo::by_input_file(const std::vector<FileGeneralInfo>& files)
 
 std::vector<std::set<std::string>> GeneralInfo::disjoint_taxon_groups() const {
     // Union-find over the taxa; every gene joins all of its taxa.
-    const TaxonIndex index = index_taxa(rows_);
+    const TaxonIndex index = index_taxa(*this);
     std::vector<std::size_t> parent(index.names.size());
     std::iota(parent.begin(), parent.end(), 0);
     auto find = [&](std::size_t x) {
@@ -325,14 +362,15 @@ std::vector<std::set<std::string>> GeneralInfo::disjoint_taxon_groups() const {
             x = parent[x] = parent[parent[x]];
         return x;
     };
-    std::optional<std::size_t> first_of_gene;
+    constexpr auto kNone = std::numeric_limits<std::size_t>::max();
+    std::size_t first_of_gene = kNone;
     for_rows(
-        rows_, index, [&](const std::string&) { first_of_gene.reset(); },
+        *this, index, [&](const std::string&) { first_of_gene = kNone; },
         [&](const InfoCounts&, std::uint32_t taxon) {
-            if (!first_of_gene)
+            if (first_of_gene == kNone)
                 first_of_gene = taxon;
             else
-                parent[find(taxon)] = find(*first_of_gene);
+                parent[find(taxon)] = find(first_of_gene);
         });
     std::map<std::size_t, std::set<std::string>> groups;
     for (std::size_t k = 0; k < index.names.size(); ++k)
@@ -345,10 +383,10 @@ std::vector<std::set<std::string>> GeneralInfo::disjoint_taxon_groups() const {
 }
 
 std::vector<std::pair<std::string, std::string>> GeneralInfo::unconnected_taxons() const {
-    const TaxonIndex index = index_taxa(rows_);
+    const TaxonIndex index = index_taxa(*this);
     std::size_t gene_count = 0;
     for_rows(
-        rows_, index, [&](const std::string&) { ++gene_count; }, [](const InfoCounts&, std::uint32_t) {});
+        *this, index, [&](const std::string&) { ++gene_count; }, [](const InfoCounts&, std::uint32_t) {});
     const std::size_t words = (gene_count + 63) / 64;
     // Per taxon, in name order: the genes it has data in, one bit each.
     std::vector<std::vector<std::uint64_t>> genes_of(index.names.size(),
@@ -356,7 +394,7 @@ std::vector<std::pair<std::string, std::string>> GeneralInfo::unconnected_taxons
     std::size_t genes_seen = 0;
     std::size_t g = 0;
     for_rows(
-        rows_, index, [&](const std::string&) { g = genes_seen++; },
+        *this, index, [&](const std::string&) { g = genes_seen++; },
         [&](const InfoCounts&, std::uint32_t taxon) {
             genes_of[taxon][g / 64] |= std::uint64_t{1} << (g % 64);
         });

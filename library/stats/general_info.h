@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,6 +52,14 @@ class GeneralInfo {
 public:
     using Key = std::pair<std::string, std::string>;  // (gene, taxon)
 
+    // One row of a gene: its taxon, as the number taxon_name() spells, and its counts.
+    struct TaxonRow {
+        std::uint32_t taxon;
+        InfoCounts counts;
+    };
+    // Per gene (by name), its rows in taxon name order; every gene here has at least one row.
+    using Genes = std::map<std::string, std::vector<TaxonRow>>;
+
     static GeneralInfo empty() { return GeneralInfo(); }
     // The rows of one gene with data: its sample keys collapsed to one text, (gene, taxon)
     // rows with at least one nucleotide. Two entries with one taxon are a ValueError.
@@ -64,9 +74,15 @@ public:
     GeneralInfo& operator+=(const GeneralInfo& other);
     friend GeneralInfo operator+(GeneralInfo a, const GeneralInfo& b) { return a += b; }
 
-    // Rows ordered by gene, then taxon.
-    const std::map<Key, InfoCounts>& rows() const { return rows_; }
-    bool is_empty() const { return rows_.empty(); }
+    // Rows ordered by gene, then taxon, spelt out as (gene, taxon) keys when first asked for
+    // after a change (not to be asked for from two threads at once); genes() and taxon_name()
+    // read the same rows without copies.
+    const std::vector<std::pair<Key, InfoCounts>>& rows() const;
+    const Genes& genes() const { return genes_; }
+    const std::string& taxon_name(std::uint32_t taxon) const { return taxa_[taxon]; }
+    // How many taxa taxon_name() spells: every one of them has a row.
+    std::size_t taxon_count() const { return taxa_.size(); }
+    bool is_empty() const { return genes_.empty(); }
 
     std::vector<std::pair<std::string, double>> total_data() const;
     StatsTable by_taxon() const;
@@ -76,13 +92,15 @@ public:
     std::vector<std::pair<std::string, std::string>> unconnected_taxons() const;
 
 private:
-    using Rows = std::map<Key, InfoCounts>;
-    // Adds one row, or its counts to the row already there. `last` is the row added just
-    // before (or end()): a run of rows in key order is placed beside it, without a search from
-    // the root each time.
-    Rows::iterator add_row(Rows::iterator last, Key&& key, const InfoCounts& counts);
+    // The number of a taxon name, given one when it is new.
+    std::uint32_t taxon_number(std::string&& name);
+    // Adds rows in taxon name order to a gene's: a taxon already there adds its counts.
+    void merge_rows(std::vector<TaxonRow>& rows, std::vector<TaxonRow>&& more);
 
-    Rows rows_;
+    Genes genes_;
+    std::vector<std::string> taxa_;  // by number
+    std::unordered_map<std::string, std::uint32_t> taxon_numbers_;
+    mutable std::optional<std::vector<std::pair<Key, InfoCounts>>> spelt_rows_;
 };
 
 // Sums and extremes over rows: the totals of a table, a taxon, a gene or an input file.
