@@ -69,15 +69,10 @@ Header::Header(QWidget* parent) : QFrame(parent) {
     logoProject_ = new ScalingImage({}, this);
     logoProject_->setObjectName(QStringLiteral("logoProject"));
 
-    toolBar_ = new QToolBar(this);
-    toolBar_->setObjectName(QStringLiteral("headerToolBar"));
-    toolBar_->setIconSize({32, 32});
-    toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-
     widget_ = new QWidget(this);
     widget_->setObjectName(QStringLiteral("headerWidget"));
 
-    auto* row = new QHBoxLayout(this);
+    auto* row = row_ = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addSpacing(8);
@@ -85,7 +80,7 @@ Header::Header(QWidget* parent) : QFrame(parent) {
     row->addSpacing(8);
     row->addWidget(labels_);
     row->addSpacing(8);
-    row->addWidget(toolBar_);
+    // The tool bar goes here when it is first asked for.
     row->addWidget(widget_, 1);
     row->addSpacing(12);
     row->addWidget(logoProject_);
@@ -120,6 +115,17 @@ void Header::showTexts(bool tool) {
     toolTitle_->setVisible(tool);
     citation_->setVisible(tool);
     taskTitle_->setVisible(!tool);
+}
+
+QToolBar* Header::toolBar() {
+    if (!toolBar_) {
+        toolBar_ = new QToolBar(this);
+        toolBar_->setObjectName(QStringLiteral("headerToolBar"));
+        toolBar_->setIconSize({32, 32});
+        toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        row_->insertWidget(row_->indexOf(widget_), toolBar_);
+    }
+    return toolBar_;
 }
 
 void Header::updateLabelWidth() {

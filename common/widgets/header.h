@@ -7,6 +7,7 @@
 #include <QString>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QToolBar;
 
@@ -37,7 +38,9 @@ public:
 
     // The empty slot that stretches between the labels and the right logo.
     QWidget* widget() const { return widget_; }
-    QToolBar* toolBar() const { return toolBar_; }
+    // Made on first use: the program adds no action to it, and a tool bar loads its style's
+    // icons when made, a few milliseconds of start-up.
+    QToolBar* toolBar();
     QWidget* labelBlock() const { return labels_; }
 
 protected:
@@ -59,7 +62,8 @@ private:
     QLabel* citation_;
     QLabel* taskTitle_;
     QLabel* description_;
-    QToolBar* toolBar_;
+    QToolBar* toolBar_ = nullptr;
+    QHBoxLayout* row_ = nullptr;
     QWidget* widget_;
 };
 
