@@ -38,22 +38,22 @@ MarkerListPage MarkerListPage::build(const Options& options, TreeWidget* list,
     p.list = list;
     QList<QWidget*> controls;
     for (std::size_t i = 0; i < options.buttons.size(); ++i) {
-        const auto& spec = options.buttons[i];
-        p.buttons[i] = pushButton(spec.text, spec.objectName);
-        if (spec.clicked)
+        const auto& button = options.buttons[i];
+        p.buttons[i] = pushButton(button.text, button.objectName);
+        if (button.clicked)
             QObject::connect(p.buttons[i], &QPushButton::clicked, options.owner ? options.owner : p.page,
-                             spec.clicked);
+                             button.clicked);
         controls.append(p.buttons[i]);
     }
     p.search = new ViewSearchWidget(list, iconColors);
     p.markers = infoLabel(QStringLiteral("Markers"), QStringLiteral("Total number of markers."),
                           QStringLiteral("markers"));
     QList<InfoLabel*> summary{p.markers};
-    for (const auto& spec : options.counts) {
-        auto* label = infoLabel(spec.text, spec.toolTip, spec.objectName);
+    for (const auto& count : options.counts) {
+        auto* label = infoLabel(count.text, count.toolTip, count.objectName);
         label->setValue(0);
         p.counts.push_back(label);
-        p.tags_.push_back(spec.tag);
+        p.tags_.push_back(count.tag);
         summary.append(label);
     }
     QObject::connect(list, &TreeWidget::signalTagUpdate, p.page,

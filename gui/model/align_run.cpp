@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <mutex>
 #include <string_view>
 
 #include "library/util/ordered_pool.h"
@@ -34,30 +33,6 @@ void prepare(const AlignPlan& plan, MarkerCache& cache, const std::filesystem::p
     print("");
 }
 
-// What one child prints, kept whole until its marker is delivered, so that logs of markers
-// aligned at once never mix.
-class MarkerLog : public OutputSink {
-public:
-    void write(std::string_view text) override {
-        std::lock_guard lock(mutex_);
-        text_.append(text);
-    }
-    std::string take() {
-        std::lock_guard lock(mutex_);
-        return std::move(text_);
-    }
-
-private:
-    std::mutex mutex_;  // written from the child's watching thread
-    std::string text_;
-};
-
-// One job: the child's messages go to the log as they come, as they always did.
-class LiveLog : public OutputSink {
-public:
-    void write(std::string_view text) override { write_output(text); }
-};
-
 void align(const AlignPlan& plan, MarkerCache& cache, const std::string& strategy,
            const std::filesystem::path& folder, const AlignHooks& hooks, int jobs) {
     const std::size_t n = plan.markers.size();
@@ -81,7 +56,7 @@ void align(const AlignPlan& plan, MarkerCache& cache, const std::string& strateg
         print(text);
         print("");
     };
-    const auto live = std::make_shared<LiveLog>();
+    const auto live = std::make_shared<LiveOutput>();
     ordered_pool<std::string>(
         n, threads,
         [&](std::size_t i) {
@@ -90,7 +65,7 @@ void align(const AlignPlan& plan, MarkerCache& cache, const std::string& strateg
                 hooks.align_one(inputs[i], outputs[i], strategy, live);
                 return std::string();
             }
-            const auto log = std::make_shared<MarkerLog>();
+            const auto log = std::make_shared<BufferedOutput>();
             hooks.align_one(inputs[i], outputs[i], strategy, log);
             return log->take();
         },

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -125,29 +124,6 @@ std::vector<fs::path> listed(const fs::path& folder) {
     std::sort(files.begin(), files.end());
     return files;
 }
-
-// What one child prints, kept whole until its tree is delivered.
-class BufferLog : public OutputSink {
-public:
-    void write(std::string_view text) override {
-        std::lock_guard lock(mutex_);
-        text_.append(text);
-    }
-    std::string take() {
-        std::lock_guard lock(mutex_);
-        return std::move(text_);
-    }
-
-private:
-    std::mutex mutex_;  // written from the child's watching thread
-    std::string text_;
-};
-
-// One child at a time: its messages go to the log as they come.
-class LiveLog : public OutputSink {
-public:
-    void write(std::string_view text) override { write_output(text); }
-};
 
 // The runs and their shared state: the log, the progress count and the samples to leave out.
 class ExportRun {
@@ -357,7 +333,7 @@ private:
                         announce(i);
                         return Made{tree(files[i], output, stem, live_), {}};
                     }
-                    const auto log = std::make_shared<BufferLog>();
+                    const auto log = std::make_shared<BufferedOutput>();
                     const bool made = tree(files[i], output, stem, log);
                     return Made{made, log->take()};
                 },
@@ -411,7 +387,7 @@ private:
     int total_ = 0;
     int markers_ = 0;
     SampleKeySet excluded_;
-    std::shared_ptr<OutputSink> live_ = std::make_shared<LiveLog>();
+    std::shared_ptr<OutputSink> live_ = std::make_shared<LiveOutput>();
 };
 
 }  // namespace

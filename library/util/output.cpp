@@ -63,6 +63,16 @@ Redirect::~Redirect() {
     set_output_sink(std::move(previous_));
 }
 
+void BufferedOutput::write(std::string_view text) {
+    std::lock_guard lock(mutex_);
+    text_.append(text);
+}
+
+std::string BufferedOutput::take() {
+    std::lock_guard lock(mutex_);
+    return std::move(text_);
+}
+
 CaptureOutput::CaptureOutput(std::string& target) : previous_(std::exchange(captured, &target)) {}
 
 CaptureOutput::~CaptureOutput() {

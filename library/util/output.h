@@ -3,6 +3,7 @@
 // print(); the wait page's log (or a test) swaps the sink with redirect() while work runs.
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,24 @@ public:
 
 private:
     std::string* previous_;
+};
+
+// Keeps what is written whole until taken: the log of one item of work done beside others, which
+// is printed when that item's turn comes. Written from any thread.
+class BufferedOutput : public OutputSink {
+public:
+    void write(std::string_view text) override;
+    std::string take();
+
+private:
+    std::mutex mutex_;
+    std::string text_;
+};
+
+// Passes what is written on to the current sink as it comes.
+class LiveOutput : public OutputSink {
+public:
+    void write(std::string_view text) override { write_output(text); }
 };
 
 inline Redirect redirect(std::shared_ptr<OutputSink> sink) {

@@ -6,7 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "library/util/output.h"
+
 namespace loomset::testing {
+
+// Keeps everything printed while it is the output sink (redirect), for a test to read.
+class TextSink : public OutputSink {
+public:
+    void write(std::string_view written) override { text.append(written); }
+    std::string text;
+};
 
 // A fresh folder under the system's temporary folder, removed with everything in it
 // when the object goes away.

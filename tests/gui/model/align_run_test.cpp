@@ -20,12 +20,6 @@ using loomset::testing::read_file;
 using loomset::testing::TempDir;
 using loomset::testing::write_file;
 
-class Quiet : public OutputSink {
-public:
-    void write(std::string_view text) override { log.append(text); }
-    std::string log;
-};
-
 class AlignRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,7 +47,7 @@ protected:
     Concatenation data;
     MarkerCache cache{"concat_mafft_cache_"};
     std::vector<std::string> calls;
-    std::shared_ptr<Quiet> sink = std::make_shared<Quiet>();
+    std::shared_ptr<loomset::testing::TextSink> sink = std::make_shared<loomset::testing::TextSink>();
     Redirect quiet{sink};
 };
 
@@ -66,7 +60,7 @@ TEST_F(AlignRun, AlignsEachPlannedMarkerIntoTheCache) {
     }
     ASSERT_EQ(calls.size(), 3U);
     EXPECT_EQ(calls[0], cache.key("COI") + ".fas ginsi");
-    EXPECT_NE(sink->log.find("Completed sequence alignment!"), std::string::npos);
+    EXPECT_NE(sink->text.find("Completed sequence alignment!"), std::string::npos);
     // A second run has nothing left to align.
     EXPECT_TRUE(align_plan(data, cache).markers.empty());
 }

@@ -23,11 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using loomset::testing::TempDir;
 
-class Capture : public OutputSink {
-public:
-    void write(std::string_view written) override { text.append(written); }
-    std::string text;
-};
+using Capture = loomset::testing::TextSink;
 
 // Each marker: eight samples close to one ancestor, sample (m % 8) far from it; marker "M05"
 // has one sequence shorter than the others, so its test fails with a message.

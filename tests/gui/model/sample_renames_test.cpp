@@ -24,11 +24,6 @@ namespace fs = std::filesystem;
 using loomset::testing::read_file;
 using loomset::testing::TempDir;
 
-class Sink : public OutputSink {
-public:
-    void write(std::string_view) override {}
-};
-
 class SampleRenaming : public ::testing::Test {
 protected:
     void load(const std::string& name, const std::string& content) {
@@ -132,7 +127,7 @@ TEST_F(SampleRenaming, ATableAppliesAllItsLinesOrNone) {
 TEST_F(SampleRenaming, AnExportWritesOneRowForTheRenamedSampleAndValidatesTheNamesWritten) {
     loadFrogs();
     const fs::path texts = fs::path(LOOMSET_TEST_DATA_DIR) / ".." / ".." / "gui" / "docs" / "diagnoser.json";
-    Redirect quiet(std::make_shared<Sink>());
+    Redirect quiet(std::make_shared<loomset::testing::TextSink>());
     MarkerCache align{"concat_mafft_cache_"};
     auto exportTo = [&](const fs::path& target, Diagnoser& diagnoser) {
         diagnoser.filename = target.string();

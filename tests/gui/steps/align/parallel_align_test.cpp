@@ -27,11 +27,7 @@ using loomset::testing::related_sequences;
 using loomset::testing::TempDir;
 using loomset::testing::to_fasta;
 
-class Capture : public OutputSink {
-public:
-    void write(std::string_view text) override { log.append(text); }
-    std::string log;
-};
+using Capture = loomset::testing::TextSink;
 
 // MAFFT names its working folder, which is new for every child (even two runs of one job).
 std::string without_work_folders(const std::string& log) {
@@ -77,7 +73,7 @@ protected:
         hooks.stop = [&children] { children.stop(); };
         const auto plan = model::align_plan(data, cache);
         EXPECT_EQ(model::run_align(plan, cache, "auto", prep.path(), hooks, jobs), plan.markers.size());
-        Outcome outcome{without_work_folders(capture->log), {}};
+        Outcome outcome{without_work_folders(capture->text), {}};
         for (const auto& marker : plan.markers)
             outcome.files[marker] = read_file(cache.path(marker));
         return outcome;

@@ -26,11 +26,7 @@ namespace fs = std::filesystem;
 using loomset::testing::read_file;
 using loomset::testing::TempDir;
 
-class Capture : public OutputSink {
-public:
-    void write(std::string_view text) override { log.append(text); }
-    std::string log;
-};
+using Capture = loomset::testing::TextSink;
 
 // An aligned marker: substitutions only on one random ancestor, so every row has one length.
 std::string aligned_marker(int rows, int length, unsigned seed) {
@@ -89,7 +85,7 @@ protected:
         // Temporary folders are new for every run, and FastTree notes the time it took.
         static const std::regex temporary(R"(/tmp/[^\s]*)"), times(R"((Time|time:|after) [0-9.]+)");
         Outcome outcome{
-            std::regex_replace(std::regex_replace(capture->log, temporary, "/TMP"), times, "$1 T"), {}};
+            std::regex_replace(std::regex_replace(capture->text, temporary, "/TMP"), times, "$1 T"), {}};
         for (const auto& entry : fs::directory_iterator(target))
             if (entry.path().extension() == ".tre")
                 outcome.trees[entry.path().filename().string()] = read_file(entry.path());
