@@ -37,21 +37,6 @@ std::vector<MarkerSamples> read_marker_samples(const Concatenation& data) {
     return read_marker_samples(loaded_files(data));
 }
 
-std::vector<MarkerSamples> exported(std::vector<MarkerSamples> markers, const SampleRenames& renames) {
-    if (renames.empty()) return markers;
-    for (auto& [marker, samples] : markers) {
-        // Renamed onto a name the marker has already: listed once.
-        std::unordered_set<std::string> seen;
-        std::vector<std::string> names;
-        for (const auto& sample : samples) {
-            const auto& name = exported_sample_name(renames, sample);
-            if (seen.insert(name).second) names.push_back(name);
-        }
-        samples = std::move(names);
-    }
-    return markers;
-}
-
 // The first marker in which `renames` would give two samples one name, as a message.
 std::optional<std::string> clash(const std::vector<MarkerSamples>& markers, const SampleRenames& renames) {
     for (const auto& [marker, samples] : markers) {
@@ -160,10 +145,6 @@ std::vector<SimilarNameGroup> similar_in(const std::vector<const File*>& files, 
 const std::string& exported_sample_name(const SampleRenames& renames, const std::string& name) {
     auto it = renames.find(name);
     return it == renames.end() ? name : it->second;
-}
-
-std::vector<MarkerSamples> exported_marker_samples(const Concatenation& data) {
-    return exported(read_marker_samples(data), data.sample_renames);
 }
 
 std::vector<SimilarNameGroup> similar_samples(const Concatenation& data) {

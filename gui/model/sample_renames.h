@@ -23,10 +23,8 @@ public:
 // The name `name` (as read) is exported under.
 const std::string& exported_sample_name(const SampleRenames& renames, const std::string& name);
 
-// The samples of each marker that is not deleted, under their exported names, files in load
-// order.
-std::vector<MarkerSamples> exported_marker_samples(const Concatenation& data);
-// The names of those that may be one sample spelled two ways.
+// The exported names of the samples of the markers not deleted that may be one sample spelled
+// two ways.
 std::vector<SimilarNameGroup> similar_samples(const Concatenation& data);
 // The same for the model as a load leaves it: `ready` added (in reverse, the order in which
 // a load reads its queue), each replacing a loaded file of its path. Run by the load's worker.
